@@ -1,0 +1,227 @@
+// plughost: a stand-in for the desktop host. It loads a plug-in library and
+// calls its exports as the host does.
+//
+//   plughost [--show] LIBRARY
+//       init, every data function with its getparam text, getinfo 0..6
+//   plughost [--show] [--every SECONDS --times N] [--no-startup] LIBRARY FUNCTION ARG...
+//       calls one data function with text arguments and prints the result
+//
+// A library that exports dlltype is a calendar-style plug-in: dllstartup is
+// called before the first data call (unless --no-startup) and every data
+// function gets a leading integer argument, 0, that it does not read.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/display_text.h"
+#include "platform/dynamic_library.h"
+#include "plugin_api/plugin_api.h"
+
+namespace {
+
+typedef const char*(PLUGIN_CALL* TextFn0)();
+typedef const char*(PLUGIN_CALL* TextFnText)(const char*);
+typedef const char*(PLUGIN_CALL* TextFnInt)(PluginInt);
+typedef PluginInt(PLUGIN_CALL* IntFn0)();
+typedef PluginInt(PLUGIN_CALL* IntFnInt2)(PluginInt, PluginInt);
+typedef PluginInt(PLUGIN_CALL* IntFnInt)(PluginInt);
+
+typedef const char*(PLUGIN_CALL* T1)(const char*);
+typedef const char*(PLUGIN_CALL* T2)(const char*, const char*);
+typedef const char*(PLUGIN_CALL* T3)(const char*, const char*, const char*);
+typedef const char*(PLUGIN_CALL* T4)(const char*, const char*, const char*, const char*);
+typedef const char*(PLUGIN_CALL* T5)(const char*, const char*, const char*, const char*,
+                                     const char*);
+typedef const char*(PLUGIN_CALL* L0)(PluginInt);
+typedef const char*(PLUGIN_CALL* L1)(PluginInt, const char*);
+typedef const char*(PLUGIN_CALL* L2)(PluginInt, const char*, const char*);
+typedef const char*(PLUGIN_CALL* L3)(PluginInt, const char*, const char*, const char*);
+typedef const char*(PLUGIN_CALL* L4)(PluginInt, const char*, const char*, const char*,
+                                     const char*);
+
+const int kMaxArgs = 5;
+
+struct Options {
+  bool show = false;
+  bool startup = true;
+  double every_seconds = 0;
+  long times = 1;
+  std::string library;
+  std::string function;
+  std::vector<std::string> args;
+  bool call = false;
+};
+
+int Usage() {
+  fprintf(stderr,
+          "usage: plughost [--show] LIBRARY\n"
+          "       plughost [--show] [--every SECONDS --times N] [--no-startup] LIBRARY "
+          "FUNCTION ARG...\n");
+  return 2;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  int i = 1;
+  for (; i < argc && strncmp(argv[i], "--", 2) == 0; ++i) {
+    std::string flag = argv[i];
+    if (flag == "--show") {
+      options.show = true;
+    } else if (flag == "--no-startup") {
+      options.startup = false;
+    } else if (flag == "--every" && i + 1 < argc) {
+      options.every_seconds = atof(argv[++i]);
+    } else if (flag == "--times" && i + 1 < argc) {
+      options.times = atol(argv[++i]);
+    } else {
+      fprintf(stderr, "plughost: unknown option %s\n", argv[i]);
+      return false;
+    }
+  }
+  if (i >= argc) return false;
+  options.library = argv[i++];
+  if (i < argc) {
+    options.call = true;
+    options.function = argv[i++];
+    for (; i < argc; ++i) options.args.push_back(argv[i]);
+  }
+  return options.times >= 1;
+}
+
+void PrintText(const char* text, bool show) {
+  std::string bytes = text ? text : "";
+  if (show) bytes = ShowAsDesktop(bytes);
+  fwrite(bytes.data(), 1, bytes.size(), stdout);
+  fputc('\n', stdout);
+  fflush(stdout);
+}
+
+std::vector<std::string> Split(const std::string& text, char bar) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(bar, start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+class Plugin {
+ public:
+  bool Open(const std::string& path) {
+    std::string error;
+    library_ = platform::OpenLibrary(path.c_str(), error);
+    if (!library_) {
+      fprintf(stderr, "plughost: cannot load %s: %s\n", path.c_str(), error.c_str());
+      return false;
+    }
+    calendar_style_ = Find("dlltype") != nullptr;
+    return true;
+  }
+  ~Plugin() {
+    if (library_) platform::CloseLibrary(library_);
+  }
+  void* Find(const char* name) { return platform::FindExport(library_, name); }
+  bool calendar_style() const { return calendar_style_; }
+
+ private:
+  platform::LibraryHandle library_ = nullptr;
+  bool calendar_style_ = false;
+};
+
+const char* CallData(void* fn, bool leading, const std::vector<const char*>& a) {
+  if (leading) {
+    switch (a.size()) {
+      case 0: return reinterpret_cast<L0>(fn)(0);
+      case 1: return reinterpret_cast<L1>(fn)(0, a[0]);
+      case 2: return reinterpret_cast<L2>(fn)(0, a[0], a[1]);
+      case 3: return reinterpret_cast<L3>(fn)(0, a[0], a[1], a[2]);
+      default: return reinterpret_cast<L4>(fn)(0, a[0], a[1], a[2], a[3]);
+    }
+  }
+  switch (a.size()) {
+    case 0: return reinterpret_cast<TextFn0>(fn)();
+    case 1: return reinterpret_cast<T1>(fn)(a[0]);
+    case 2: return reinterpret_cast<T2>(fn)(a[0], a[1]);
+    case 3: return reinterpret_cast<T3>(fn)(a[0], a[1], a[2]);
+    case 4: return reinterpret_cast<T4>(fn)(a[0], a[1], a[2], a[3]);
+    default: return reinterpret_cast<T5>(fn)(a[0], a[1], a[2], a[3], a[4]);
+  }
+}
+
+int Describe(Plugin& plugin, bool show) {
+  auto init = reinterpret_cast<TextFn0>(plugin.Find("init"));
+  auto getparam = reinterpret_cast<TextFnText>(plugin.Find("getparam"));
+  auto getinfo = reinterpret_cast<TextFnInt>(plugin.Find("getinfo"));
+  if (!init || !getparam || !getinfo) {
+    fprintf(stderr, "plughost: the library lacks init, getparam or getinfo\n");
+    return 1;
+  }
+  std::string names = init();
+  printf("init: ");
+  PrintText(names.c_str(), show);
+  for (const std::string& name : Split(names, '|')) {
+    printf("function %s: ", name.c_str());
+    PrintText(getparam(name.c_str()), show);
+  }
+  for (int i = 0; i <= 6; ++i) {
+    printf("getinfo %d: ", i);
+    PrintText(getinfo(i), show);
+  }
+  if (auto dlltype = reinterpret_cast<IntFn0>(plugin.Find("dlltype")))
+    printf("dlltype: %d\n", static_cast<int>(dlltype()));
+  return 0;
+}
+
+int CallFunction(Plugin& plugin, const Options& options) {
+  auto getparam = reinterpret_cast<TextFnText>(plugin.Find("getparam"));
+  void* fn = plugin.Find(options.function.c_str());
+  if (!fn || !getparam) {
+    fprintf(stderr, "plughost: the library has no export %s\n", options.function.c_str());
+    return 1;
+  }
+  size_t wanted = Split(getparam(options.function.c_str()), '|').size();
+  if (options.args.size() != wanted || wanted > kMaxArgs ||
+      (plugin.calendar_style() && wanted > 4)) {
+    fprintf(stderr, "plughost: %s takes %zu arguments, %zu given\n", options.function.c_str(),
+            wanted, options.args.size());
+    return 2;
+  }
+  if (plugin.calendar_style() && options.startup) {
+    auto dllstartup = reinterpret_cast<IntFnInt2>(plugin.Find("dllstartup"));
+    if (!dllstartup) {
+      fprintf(stderr, "plughost: the library has no export dllstartup\n");
+      return 1;
+    }
+    int count = dllstartup(0, 0);
+    if (!options.show) printf("dllstartup: %d\n", count);
+  }
+  std::vector<const char*> args;
+  for (const std::string& a : options.args) args.push_back(a.c_str());
+  for (long n = 0; n < options.times; ++n) {
+    if (n > 0 && options.every_seconds > 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(options.every_seconds));
+    PrintText(CallData(fn, plugin.calendar_style(), args), options.show);
+  }
+  if (plugin.calendar_style() && options.startup) {
+    if (auto dllshutdown = reinterpret_cast<IntFnInt>(plugin.Find("dllshutdown")))
+      dllshutdown(0);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return Usage();
+  Plugin plugin;
+  if (!plugin.Open(options.library)) return 1;
+  return options.call ? CallFunction(plugin, options) : Describe(plugin, options.show);
+}

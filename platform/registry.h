@@ -1,0 +1,24 @@
+// Current-user registry: read one string value.
+//
+// Windows reads the real registry. POSIX reads a REGEDIT4 .reg file whose
+// path is in the environment variable PLUGIN_REGISTRY; no variable or no
+// file means no key, so one fixture serves both builds.
+#ifndef PLATFORM_REGISTRY_H
+#define PLATFORM_REGISTRY_H
+
+#include <stddef.h>
+
+namespace platform {
+
+// Reads value `value_name` of key `key_path` (below HKEY_CURRENT_USER).
+// Preconditions: capacity >= 1.
+// Returns true and a zero-terminated text in `out` only when the key opens,
+// the value exists, is of a string type (REG_SZ or REG_EXPAND_SZ, taken as
+// stored), and fits in `capacity` bytes with its terminating zero. On false,
+// `out` holds the empty text.
+bool ReadUserRegistryString(const char* key_path, const char* value_name, char* out,
+                            size_t capacity);
+
+}  // namespace platform
+
+#endif

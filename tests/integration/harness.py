@@ -1,0 +1,123 @@
+"""Shared helpers of the integration tests.
+
+Each test script is run by CTest as
+    python3 SCRIPT --build BUILD_DIR --windows ON|OFF --source SOURCE_DIR
+and drives the real libraries through the stand-in host: natively the .so
+files, and for the Windows build the DLLs under Wine (plughost.exe, with
+Wine's own registry). Registry settings come from one REGEDIT4 text that
+serves both: natively through PLUGIN_REGISTRY, under Wine imported with
+regedit.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HOST_KEY = "Software\\Serious Samurize\\General"
+SITE_KEY = "Software\\Ruutix"
+
+
+class Build:
+    def __init__(self, build_dir, windows, source_dir):
+        self.dir = os.path.abspath(build_dir)
+        self.windows = windows
+        self.source = os.path.abspath(source_dir)
+        self.bin = os.path.join(self.dir, "bin")
+
+    # Paths of the build's products, as the host program sees them.
+    def library(self, name):
+        """name: 'Ruutix' or 'Kalendo'."""
+        if self.windows:
+            return self.host_path(os.path.join(self.bin, name + ".dll"))
+        return os.path.join(self.bin, "lib" + name.lower() + ".so")
+
+    def library_file(self, name):
+        """The library's file on this machine's disk."""
+        if self.windows:
+            return os.path.join(self.bin, name + ".dll")
+        return os.path.join(self.bin, "lib" + name.lower() + ".so")
+
+    def host_path(self, path):
+        """A path of this machine as the host program names it (Z:\\... under Wine)."""
+        path = os.path.abspath(path)
+        if self.windows:
+            return "Z:" + path.replace("/", "\\")
+        return path
+
+    def wine_command(self, *args):
+        return [os.path.join(self.source, "cmake", "wine-run.sh"), self.dir] + list(args)
+
+    def plughost_command(self, args):
+        if self.windows:
+            return self.wine_command(os.path.join(self.bin, "plughost.exe"), *args)
+        return [os.path.join(self.bin, "plughost")] + list(args)
+
+    def set_registry(self, values):
+        """values: {key: {name: str or int}}; replaces the test keys wholly.
+
+        A str is a string value, an int a DWORD. Keys not named are removed.
+        """
+        lines = ["REGEDIT4", ""]
+        for key in (HOST_KEY, SITE_KEY):
+            lines.append("[-HKEY_CURRENT_USER\\%s]" % key)
+            lines.append("")
+        for key, entries in values.items():
+            lines.append("[HKEY_CURRENT_USER\\%s]" % key)
+            for name, value in entries.items():
+                if isinstance(value, int):
+                    lines.append('"%s"=dword:%08x' % (name, value))
+                else:
+                    quoted = value.replace("\\", "\\\\").replace('"', '\\"')
+                    lines.append('"%s"="%s"' % (name, quoted))
+            lines.append("")
+        handle, path = tempfile.mkstemp(suffix=".reg", dir=self.tmp_dir())
+        with os.fdopen(handle, "w", encoding="cp1252", newline="\r\n") as f:
+            f.write("\n".join(lines) + "\n")
+        self.registry_file = path
+        if self.windows:
+            subprocess.run(self.wine_command("regedit", "/S", self.host_path(path)),
+                           check=True, timeout=120)
+
+    def tmp_dir(self):
+        path = os.path.join(self.dir, "tmp")
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def run_plughost(self, args, timeout=120, env_extra=None, check=True):
+        """Runs plughost; returns (returncode, stdout bytes, stderr bytes)."""
+        env = dict(os.environ)
+        if not self.windows:
+            reg = getattr(self, "registry_file", None)
+            if reg:
+                env["PLUGIN_REGISTRY"] = reg
+            else:
+                env.pop("PLUGIN_REGISTRY", None)
+        if env_extra:
+            env.update(env_extra)
+        done = subprocess.run(self.plughost_command(args), stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=timeout, env=env)
+        if check and done.returncode != 0:
+            raise AssertionError("plughost %s failed (%d): %s" %
+                                 (args, done.returncode, done.stderr.decode("utf-8", "replace")))
+        return done.returncode, done.stdout, done.stderr
+
+
+BUILD = None
+
+
+def main():
+    """Parses the CTest arguments, then runs the script's unittest cases."""
+    global BUILD
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--windows", default="OFF")
+    parser.add_argument("--source", required=True)
+    args, rest = parser.parse_known_args()
+    BUILD = Build(args.build, args.windows.upper() in ("ON", "1", "TRUE"), args.source)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+def build():
+    return BUILD
