@@ -19,6 +19,10 @@ case "$1" in
     "$0" init "$2"
     # Exit status 2: a server of this prefix runs already, which serves as well.
     wineserver -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ]
+    # The first program of a session starts Wine's background services,
+    # which keep its output open; start them here, detached from the test
+    # runner's pipes, so the runner does not wait for them.
+    wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
     ;;
   stop)
     wineserver -k </dev/null >/dev/null 2>&1 || true
