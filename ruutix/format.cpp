@@ -31,8 +31,6 @@ const char kNoListingText[] = "VIRHE: Ohjelmatietoja ei kyetty hakemaan";
 void ClearReadyFlags() {
   for (int p = 0; p < kChannelPositions; ++p)
     g_slots.Ready[p].store(0, std::memory_order_relaxed);
-  // The cleared flags are seen before any time that follows is changed.
-  std::atomic_thread_fence(std::memory_order_release);
 }
 
 void SetReadyFlags() {
@@ -50,8 +48,9 @@ void FormatSlot(int position, std::string_view record, int day_difference, int n
     RecordRow current = FindCurrentRow(record, r0, day_difference, now);
     times = GatherRows(record, current, row_count, g_buffers.CellText, kCellTextBytes);
   }
-  g_slots.StartTime[position].store(times.start_time, std::memory_order_relaxed);
-  g_slots.EndTime[position].store(times.end_time, std::memory_order_relaxed);
+  // Released, so a reader that sees a new time also sees the cleared flags.
+  g_slots.StartTime[position].store(times.start_time, std::memory_order_release);
+  g_slots.EndTime[position].store(times.end_time, std::memory_order_release);
 }
 
 }  // namespace

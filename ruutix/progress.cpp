@@ -19,12 +19,11 @@ const char* ProgressBarText(const char* tag) {
   int p = PositionOfTag(tag);
   if (p == 0) return g_buffers.NotFoundText;
   if (g_slots.Ready[p].load(std::memory_order_acquire) == 0) return g_slots.ProgressText[p];
-  int start = g_slots.StartTime[p].load(std::memory_order_relaxed);
-  int end = g_slots.EndTime[p].load(std::memory_order_relaxed);
-  // A pass that began meanwhile may have changed the times: then keep the
-  // last answer, as for a slot that is not ready.
-  std::atomic_thread_fence(std::memory_order_acquire);
-  if (g_slots.Ready[p].load(std::memory_order_relaxed) == 0) return g_slots.ProgressText[p];
+  int start = g_slots.StartTime[p].load(std::memory_order_acquire);
+  int end = g_slots.EndTime[p].load(std::memory_order_acquire);
+  // A pass that began meanwhile may have changed the times (it clears the
+  // flags first): then keep the last answer, as for a slot that is not ready.
+  if (g_slots.Ready[p].load(std::memory_order_acquire) == 0) return g_slots.ProgressText[p];
 
   platform::LocalDateTime clock = platform::LocalNow();
   double percent = ProgressPercent(start, end, ProgressNow(clock.hour, clock.minute, clock.second));
