@@ -29,7 +29,6 @@ GatheredTimes GatherRows(std::string_view record, const RecordRow& current, long
   std::string_view previous = kNoPreviousText;
   RecordRow row = current;
   bool first_read = true;
-  bool text_full = false;
   long k = 0;
   while (k < count) {
     // The first read is the current row; after that the next row, except
@@ -39,7 +38,7 @@ GatheredTimes GatherRows(std::string_view record, const RecordRow& current, long
 
     long place;
     if (row.text.find(previous) == std::string_view::npos || IsAfterSentinel(row)) {
-      if (!Append(out, capacity, &length, row.text)) text_full = true;
+      Append(out, capacity, &length, row.text);
       previous = row.text;
       place = k;
     } else {
@@ -48,8 +47,14 @@ GatheredTimes GatherRows(std::string_view record, const RecordRow& current, long
     if (place == 0) times.start_time = row.time;
     if (place == 1) times.end_time = row.time;
     k = place + 1;
-    // From the third place on only text is added, and no more fits.
-    if (text_full && k > 2) break;
+    // The after-sentinel fills every place left, and from the third place
+    // on no time changes: add its text at once (as far as it fits), so a
+    // huge count costs no more than the buffer.
+    if (IsAfterSentinel(row) && k >= 2) {
+      for (; k < count && !row.text.empty(); ++k)
+        if (!Append(out, capacity, &length, row.text)) break;
+      break;
+    }
   }
   if (count == 1 && !IsAfterSentinel(row)) times.end_time = NextRow(record, row).time;
   return times;

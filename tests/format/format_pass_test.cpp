@@ -84,6 +84,16 @@ TEST_F(FormatPassTest, Gathering) {
   for (const RowsCase& c : cases) CheckRows(c);
 }
 
+TEST_F(FormatPassTest, AHugeCountFillsTheTextToItsCapacity) {
+  SetListing("[yle1]", "9999999");
+  SetRecord(kYle1, kExampleRecord);
+  std::string shown = PassAt({2008, 3, 2, 21, 0, 0});
+  EXPECT_EQ(ruutix::kResultTextBytes - 1, shown.size());
+  EXPECT_EQ(0u, shown.find("20:30 P2%b23:30 P3%b00:30 P4%b06:00 P5%b21:30 P6%b -%b -%b"));
+  EXPECT_EQ(2030, g_slots.StartTime[kYle1].load());
+  EXPECT_EQ(2330, g_slots.EndTime[kYle1].load());
+}
+
 TEST_F(FormatPassTest, DayChangesAcrossMonthAndYearEnds) {
   // The example's rows under other day keys: one day old shows last
   // night's and this morning's rows; two or more days old shows none.
