@@ -1,6 +1,7 @@
 // The formatting pass: which rows a record shows at which time, how they
 // fill the layout, and the times it leaves for the progress bar.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <string>
 
@@ -92,6 +93,26 @@ TEST_F(FormatPassTest, AHugeCountFillsTheTextToItsCapacity) {
   EXPECT_EQ(0u, shown.find("20:30 P2%b23:30 P3%b00:30 P4%b06:00 P5%b21:30 P6%b -%b -%b"));
   EXPECT_EQ(2030, g_slots.StartTime[kYle1].load());
   EXPECT_EQ(2330, g_slots.EndTime[kYle1].load());
+}
+
+TEST_F(FormatPassTest, ALongRecordIsReadWhole) {
+  // Rows every ten minutes with long titles: the record runs far past 10 kB,
+  // and the evening's rows lie beyond that.
+  std::string record = "080302<rEt>-999 -%b";
+  const std::string padding(200, 'x');
+  for (int minutes = 0; minutes < 24 * 60; minutes += 10) {
+    char time[16];
+    snprintf(time, sizeof time, "%02d%02d%02d:%02d ", minutes / 60, minutes % 60, minutes / 60,
+             minutes % 60);
+    record += std::string("<rEt>") + time + padding + "%b";
+  }
+  record += "<rEt>9999 -%b<rEt>";
+  ASSERT_GT(record.size(), 20000u);
+  SetListing("[yle1]", "1");
+  SetRecord(kYle1, record);
+  EXPECT_EQ("23:50 " + padding + "%b", PassAt({2008, 3, 2, 23, 55, 0}));
+  EXPECT_EQ(2350, g_slots.StartTime[kYle1].load());
+  EXPECT_EQ(9999, g_slots.EndTime[kYle1].load());
 }
 
 TEST_F(FormatPassTest, DayChangesAcrossMonthAndYearEnds) {
