@@ -123,8 +123,8 @@ bool LoadState() {
   memset(g_buffers.Selected, '0', kSelectedBytes);
   for (int p = 0; p < kChannelPositions; ++p) {
     g_slots.Ready[p].store(0, std::memory_order_relaxed);
-    g_slots.StartTime[p] = 0;
-    g_slots.EndTime[p] = 0;
+    g_slots.StartTime[p].store(0, std::memory_order_relaxed);
+    g_slots.EndTime[p].store(0, std::memory_order_relaxed);
     CopyText(g_slots.ProgressText[p], kProgressTextBytes, "0");
   }
   memset(g_page_needed, 0, sizeof g_page_needed);

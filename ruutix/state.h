@@ -87,8 +87,10 @@ struct ChannelSlots {
   // Set after a complete formatting pass; stored with release and read with
   // acquire, so the progress bar may read StartTime/EndTime meanwhile.
   std::atomic<uint8_t> Ready[kChannelPositions];
-  int32_t StartTime[kChannelPositions];
-  int32_t EndTime[kChannelPositions];
+  // Written by the formatting pass while the progress bar may be reading
+  // them on another thread: atomic (relaxed) so that read is not a data race.
+  std::atomic<int32_t> StartTime[kChannelPositions];
+  std::atomic<int32_t> EndTime[kChannelPositions];
   char ProgressText[kChannelPositions][kProgressTextBytes];
 };
 

@@ -1,0 +1,128 @@
+// One formatting pass over a layout of many channels, each with two days of
+// programmes, against a plain one-pass scan of the same record bytes. The
+// ratio of the two is printed at the end.
+#include <benchmark/benchmark.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "platform/clock.h"
+#include "ruutix/channels.h"
+#include "ruutix/format.h"
+#include "ruutix/state.h"
+
+namespace {
+
+int g_minute_of_day = 0;
+platform::LocalDateTime BenchClock() {
+  return platform::LocalDateTime{2008, 3, 2, g_minute_of_day / 60, g_minute_of_day % 60, 0};
+}
+
+// A record as the refresh stage builds it with links on: a programme every
+// 40 minutes from 06:00 to 02:00 on each of the two days.
+std::string MakeRecord(int channel) {
+  const char* link = "%l127.0.0.1:18080/tvopas/ohjelma.php?id=";
+  std::string record = "080302<rEt>-999 - " + std::string(link) + "%b<rEt>";
+  int id = channel * 1000;
+  for (int day = 0; day < 2; ++day) {
+    for (int minutes = 6 * 60; minutes < 26 * 60; minutes += 40) {
+      int hour = (minutes / 60) % 24, minute = minutes % 60;
+      char row[256];
+      snprintf(row, sizeof row, "%02d%02d%02d:%02d Uutiset &amp; s&#228;%d %s%d%%b<rEt>", hour,
+               minute, hour, minute, id, link, id);
+      record += row;
+      ++id;
+    }
+  }
+  record += std::string("9999 - ") + link + "%b<rEt>";
+  return record;
+}
+
+struct Fixture {
+  std::string all_records;  // the selected records back to back
+  Fixture() {
+    ruutix::LoadState();
+    platform::OverrideClock(nullptr, &BenchClock);
+    std::string layout;
+    for (int p = 1; p <= ruutix::kLastPosition; ++p) {
+      std::string piece = std::string(ruutix::ChannelTable[p]) + "%b";
+      if (layout.size() + piece.size() >= ruutix::kLayoutBytes) break;
+      layout += piece;
+    }
+    ruutix::CopyText(ruutix::g_buffers.Layout, ruutix::kLayoutBytes, layout.c_str());
+    ruutix::CopyText(ruutix::g_buffers.RowCount, ruutix::kRowCountBytes, "3");
+    ruutix::CopyText(ruutix::g_buffers.FileOutput, ruutix::kFileOutputBytes, "e");
+    for (int p = 1; p <= ruutix::kLastPosition; ++p) {
+      bool selected = strstr(ruutix::g_buffers.Layout, ruutix::ChannelTable[p]) != nullptr;
+      ruutix::g_buffers.Selected[p] = selected ? '1' : '0';
+      if (selected) {
+        ruutix::g_slots.Record[p] = MakeRecord(p);
+        all_records += ruutix::g_slots.Record[p];
+      }
+    }
+  }
+};
+
+Fixture& TheFixture() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_FormattingPass(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  for (auto _ : state) {
+    g_minute_of_day = (g_minute_of_day + 1) % (24 * 60);  // a new minute: a full pass
+    ruutix::FormatIfDue();
+    benchmark::DoNotOptimize(ruutix::g_buffers.ResultText[0]);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.all_records.size()));
+  state.counters["channels"] = static_cast<double>(std::count(
+      ruutix::g_buffers.Selected + 1, ruutix::g_buffers.Selected + ruutix::kChannelPositions, '1'));
+  state.counters["record_bytes"] = static_cast<double>(f.all_records.size());
+}
+BENCHMARK(BM_FormattingPass);
+
+// The floor: one look at every record byte.
+void BM_PlainScan(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  for (auto _ : state) {
+    const char* bytes = f.all_records.data();
+    size_t markers = 0;
+    for (size_t i = 0, n = f.all_records.size(); i < n; ++i) markers += bytes[i] == '<';
+    benchmark::DoNotOptimize(markers);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.all_records.size()));
+}
+BENCHMARK(BM_PlainScan);
+
+// Prints as usual and then the pass's time over the scan's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (seconds_.count("BM_FormattingPass") && seconds_.count("BM_PlainScan"))
+      printf("formatting pass / plain scan of the same bytes: %.1f\n",
+             seconds_["BM_FormattingPass"] / seconds_["BM_PlainScan"]);
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,34 @@
+#include "ruutix/progress_percent.h"
+
+namespace ruutix {
+
+double MinutesBetween(double x, double y) {
+  double c = y;
+  double m = 0;
+  for (int hours = 0; hours < 24 && c - x >= 100; ++hours) {
+    c -= 100;
+    m += 60;
+  }
+  // Still in another hour: the 40 between HH60 and (HH+1)00 are no minutes.
+  if (static_cast<long>(x * 0.01) != static_cast<long>(c * 0.01)) m -= 40;
+  return c + m - x;
+}
+
+double ProgressNow(int hour, int minute, int second) {
+  return hour * 100 + minute + (second * 100 / 60) * 0.01;
+}
+
+double ProgressPercent(int start, int end, double now) {
+  if (start == 9999 || start == -999 || end == 9999) return 0;
+  double a = start;
+  double b = end;
+  if (b < a) b += 2400;  // runs past midnight
+  if (now > b) now = b;
+  if (now < a) now += 2400;
+  double span = MinutesBetween(a, b);
+  double elapsed = MinutesBetween(a, now);
+  if (elapsed == 0 || span == 0) return 0;
+  return 100 / (span / elapsed);
+}
+
+}  // namespace ruutix

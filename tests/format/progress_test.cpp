@@ -1,0 +1,92 @@
+// ProgressBar's percentages and the minutes between two HHMM times.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ruutix/listing.h"
+#include "ruutix/progress_percent.h"
+#include "ruutix/state.h"
+#include "tests/format/format_fixture.h"
+
+namespace format_test {
+namespace {
+
+using ruutix::g_slots;
+
+TEST(MinutesBetweenTest, HoursHaveSixtyMinutes) {
+  struct Case {
+    double x, y, minutes;
+  } cases[] = {
+      {2030, 2115, 45}, {2030, 2245, 135}, {2330, 2410, 40}, {2030, 2030, 0},
+      {2030, 2045.5, 15.5}, {2330, 2430, 60}, {0, 2359, 1439},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + " .. " + std::to_string(c.y));
+    EXPECT_NEAR(c.minutes, ruutix::MinutesBetween(c.x, c.y), 1e-9);
+  }
+}
+
+class ProgressBarTest : public FormatFixture {
+ protected:
+  // Slot 1 ([yle1]) ready with the given times.
+  void Ready(int start, int end) {
+    g_slots.StartTime[1].store(start);
+    g_slots.EndTime[1].store(end);
+    g_slots.Ready[1].store(1);
+  }
+  std::string At(const char* tag, const TestTime& t) {
+    SetTestTime(t);
+    return ruutix::ProgressBarText(tag);
+  }
+};
+
+TEST_F(ProgressBarTest, PercentTexts) {
+  struct Case {
+    const char* note;
+    int start, end;
+    TestTime now;
+    const char* text;
+  } cases[] = {
+      {"half way and a bit", 2030, 2100, {2008, 3, 2, 20, 45, 30}, " 52"},
+      {"at the start", 2030, 2100, {2008, 3, 2, 20, 30, 0}, "  0"},
+      {"past the end, before the next pass", 2030, 2100, {2008, 3, 2, 21, 10, 0}, "100"},
+      {"across midnight", 2330, 30, {2008, 3, 3, 0, 10, 0}, " 67"},
+      {"seconds as hundredths of a minute", 2030, 2100, {2008, 3, 2, 20, 30, 59}, "  3"},
+      {"before the first programme", -999, 600, {2008, 3, 2, 5, 0, 0}, "  0"},
+      {"rows ran out", 2130, 9999, {2008, 3, 2, 22, 0, 0}, "  0"},
+      {"after the last programme", 9999, 9999, {2008, 3, 2, 22, 0, 0}, "  0"},
+      {"never selected: times 0", 0, 0, {2008, 3, 2, 22, 0, 0}, "  0"},
+      {"start equals end, now before them", 2100, 2100, {2008, 3, 2, 20, 0, 0}, "  0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    Ready(c.start, c.end);
+    EXPECT_EQ(c.text, At("[yle1]", c.now));
+    EXPECT_STREQ(c.text, g_slots.ProgressText[1]);
+  }
+}
+
+TEST_F(ProgressBarTest, UnknownTagsAndSlotsNotReady) {
+  EXPECT_EQ("0", At("[yle1]", {2008, 3, 2, 20, 45, 0}));  // before the first pass
+  Ready(2030, 2100);
+  EXPECT_EQ("0", At("[foo]", {2008, 3, 2, 20, 45, 0}));
+  EXPECT_EQ("0", At("[YLE1]", {2008, 3, 2, 20, 45, 0}));
+  EXPECT_EQ("0", At("", {2008, 3, 2, 20, 45, 0}));
+  EXPECT_EQ(" 50", At("[yle1]", {2008, 3, 2, 20, 45, 0}));
+
+  // Not ready (a pass is running or stopped short): the last answer stays.
+  g_slots.Ready[1].store(0);
+  EXPECT_EQ(" 50", At("[yle1]", {2008, 3, 2, 20, 55, 0}));
+}
+
+TEST_F(ProgressBarTest, AfterAFormattingPass) {
+  SetListing("[yle1]");
+  SetRecord(1, "080302<rEt>-999 -%b<rEt>203020:30 A%b<rEt>210021:00 B%b<rEt>9999 -%b<rEt>");
+  PassAt({2008, 3, 2, 20, 45, 0});
+  EXPECT_EQ(" 52", At("[yle1]", {2008, 3, 2, 20, 45, 30}));
+  // A slot that no pass selected gives 0 percent once a pass has completed.
+  EXPECT_EQ("  0", At("[yle2]", {2008, 3, 2, 20, 45, 30}));
+}
+
+}  // namespace
+}  // namespace format_test
