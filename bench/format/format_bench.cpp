@@ -89,9 +89,14 @@ BENCHMARK(BM_FormattingPass);
 void BM_PlainScan(benchmark::State& state) {
   Fixture& f = TheFixture();
   for (auto _ : state) {
-    const char* bytes = f.all_records.data();
+    // Every '<' of the records through memchr, the C library's own scan.
+    const char* at = f.all_records.data();
+    const char* end = at + f.all_records.size();
     size_t markers = 0;
-    for (size_t i = 0, n = f.all_records.size(); i < n; ++i) markers += bytes[i] == '<';
+    while ((at = static_cast<const char*>(memchr(at, '<', static_cast<size_t>(end - at))))) {
+      ++markers;
+      ++at;
+    }
     benchmark::DoNotOptimize(markers);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.all_records.size()));
