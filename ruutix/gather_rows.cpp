@@ -36,8 +36,11 @@ GatheredTimes GatherRows(std::string_view record, const RecordRow& current, long
     if (!first_read && !IsAfterSentinel(row)) row = NextRow(record, row);
     first_read = false;
 
+    // A repeat is a row with the same text as the row taken before it. (A
+    // test for "contains" would hide "Kymmenen Uutiset" after "Uutiset"
+    // when the row template shows no time.)
     long place;
-    if (row.text.find(previous) == std::string_view::npos || IsAfterSentinel(row)) {
+    if (row.text != previous || IsAfterSentinel(row)) {
       Append(out, capacity, &length, row.text);
       previous = row.text;
       place = k;

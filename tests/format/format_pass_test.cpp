@@ -68,6 +68,9 @@ TEST_F(FormatPassTest, Gathering) {
   const RowsCase cases[] = {
       {"a repeat is shown once and refills its place", news_twice, "2", {2008, 3, 2, 20, 10, 0},
        "News%bFilm%b", 2030, 2100},
+      {"a title holding the one before is no repeat",
+       "080302<rEt>-999-%b<rEt>2000Uutiset%b<rEt>2030Kymmenen Uutiset%b<rEt>9999-%b<rEt>", "2",
+       {2008, 3, 2, 20, 10, 0}, "Uutiset%bKymmenen Uutiset%b", 2000, 2030},
       {"count 0 shows nothing", kExampleRecord, "0", {2008, 3, 2, 21, 0, 0}, "", 9999, 9999},
       {"negative count shows nothing", kExampleRecord, "-2", {2008, 3, 2, 21, 0, 0}, "", 9999,
        9999},
