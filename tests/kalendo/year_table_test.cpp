@@ -156,21 +156,28 @@ TEST(YearTableTest, ABuildReplacesThePreviousOneWholly) {
   EXPECT_EQ(0, memcmp(once.data(), YearTable, sizeof YearTable)) << "another year left traces";
 }
 
-// Where the day with `name` is: {month, day} of the only such day, or month 0
-// when there is none or more than one.
-MonthDay OnlyDayWith(const std::string& name) {
-  MonthDay found{0, 0};
-  int count = 0;
-  for (int month = 1; month <= 12; ++month)
-    for (int day = 1; day <= 31; ++day) {
-      std::string text = std::string(" / ") + YearTable[month][day].Holiday + " / ";
-      if (text.find(" / " + name + " / ") != std::string::npos) {
-        found = MonthDay{month, day};
-        ++count;
-      }
-    }
-  return count == 1 ? found : MonthDay{0, 0};
-}
+// Each date's text as " / a / b / ", so that a whole name is " / name / ".
+struct PaddedTexts {
+  std::string text[13][32];
+  PaddedTexts() {
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= 31; ++day)
+        text[month][day] = std::string(" / ") + YearTable[month][day].Holiday + " / ";
+  }
+  // {month, day} of the only date with `name`; month 0 for none or several.
+  MonthDay OnlyDayWith(const std::string& name) const {
+    const std::string part = " / " + name + " / ";
+    MonthDay found{0, 0};
+    int count = 0;
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= 31; ++day)
+        if (text[month][day].find(part) != std::string::npos) {
+          found = MonthDay{month, day};
+          ++count;
+        }
+    return count == 1 ? found : MonthDay{0, 0};
+  }
+};
 
 TEST(YearTableTest, EveryYearHasEachMovingDayOnceOnItsWeekday) {
   struct Named {
@@ -196,13 +203,14 @@ TEST(YearTableTest, EveryYearHasEachMovingDayOnceOnItsWeekday) {
   for (const char* n : red_rows) red_names.push_back(Cp1252(n));
   for (int year = 1583; year <= 9999; ++year) {
     BuildYearTable(static_cast<uint16_t>(year));
+    const PaddedTexts texts;
     for (size_t i = 0; i < names.size(); ++i) {
-      MonthDay at = OnlyDayWith(names[i]);
+      MonthDay at = texts.OnlyDayWith(names[i]);
       ASSERT_NE(0, at.month) << year << ": not exactly one " << once_a_year[i].name;
       ASSERT_STREQ(once_a_year[i].weekday, YearTable[at.month][at.day].WeekDay)
           << year << ": " << once_a_year[i].name;
     }
-    MonthDay easter = OnlyDayWith(names[8]);
+    MonthDay easter = texts.OnlyDayWith(names[8]);
     int easter_key = easter.month * 100 + easter.day;
     ASSERT_TRUE(easter_key >= 322 && easter_key <= 425) << year;
     for (int month = 1; month <= 12; ++month)
