@@ -40,7 +40,8 @@ const TNewDay& Today() { return RecordOf(CurMonth, CurDay); }
 }  // namespace
 
 int32_t StartUp() {
-  StartCount += 1;
+  // Counted in unsigned arithmetic: after 2^31 starts it wraps, never overflows.
+  StartCount = static_cast<int32_t>(static_cast<uint32_t>(StartCount) + 1u);
   int32_t count = StartCount;
   Started = true;
   RefreshToday();

@@ -119,9 +119,7 @@ class KalendoHost(unittest.TestCase):
             self.skipTest("Wine reads the host's clock; see test_todays_answers")
         for when, names, holiday, flagged in DATED:
             with self.subTest(when=when):
-                env = {"FAKETIME": "@" + when, "LD_PRELOAD": faketime_library(),
-                       "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "Europe/Helsinki"}
-                got = self.answers(env)
+                got = self.answers(faketime_env(when))
                 if names is not None:
                     self.assertEqual(cp1252(names), got[0])
                 self.assertEqual(cp1252(holiday), got[1])
@@ -131,10 +129,8 @@ class KalendoHost(unittest.TestCase):
         b = harness.build()
         if b.windows:
             self.skipTest("Wine reads the host's clock")
-        env = {"FAKETIME": "@2024-12-05 23:59:58", "LD_PRELOAD": faketime_library(),
-               "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "Europe/Helsinki"}
         out = self.run_host(["--every", "3", "--times", "2", b.library("Kalendo"),
-                             "GetHoliday", "K"], env)
+                             "GetHoliday", "K"], faketime_env("2024-12-05 23:59:58"))
         self.assertEqual(b"dllstartup: 1\n\n" + cp1252("Itsenäisyyspäivä.\n"), out)
 
     def test_todays_answers(self):
@@ -153,6 +149,14 @@ class KalendoHost(unittest.TestCase):
         self.assertEqual((finnish + "\n" + swedish + "\n").encode("utf-8"), shown)
         print("today %s: %r %r %r" % (today, got[0].decode("cp1252"), got[1].decode("cp1252"),
                                       got[2].decode("cp1252")))
+
+
+def faketime_env(when):
+    """libfaketime from the local time `when` on, the clock running."""
+    # A sanitizer build would refuse a preloaded library before its runtime.
+    return {"FAKETIME": "@" + when, "LD_PRELOAD": faketime_library(),
+            "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "Europe/Helsinki",
+            "ASAN_OPTIONS": "verify_asan_link_order=0"}
 
 
 def faketime_library():
