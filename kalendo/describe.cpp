@@ -1,0 +1,69 @@
+#include "kalendo/describe.h"
+
+#include <string.h>
+
+#include <string>
+
+#include "platform/exe_path.h"
+
+namespace kalendo {
+namespace {
+
+const char kFunctionNames[] = "GetNameDay|GetHoliday|GetFlag";
+
+// Näytetäänkö suomalaiset nimet?=K|Näytetäänkö ruotsalaiset nimet?=K|
+// Miten ne erotetaan toisistaan?=0 |
+const char kNameDayParams[] =
+    "N\xE4ytet\xE4\xE4nk\xF6 suomalaiset nimet?=K|"
+    "N\xE4ytet\xE4\xE4nk\xF6 ruotsalaiset nimet?=K|"
+    "Miten ne erotetaan toisistaan?=0 |";
+// Näytetäänkö juhlat punaisella?=K|
+const char kHolidayParams[] = "N\xE4ytet\xE4\xE4nk\xF6 juhlat punaisella?=K|";
+const char kFlagLabel[] = "Polku jossa lipun kuva sijaitsee=";
+
+// The name-day lists are the almanac office's; the University of Helsinki
+// holds the rights to them.
+const char* const kInfoTexts[] = {
+    "     Kalendo",
+    // Nimipäivät © Helsingin yliopiston almanakkatoimisto / Kalendo-tiimi
+    "     Nimip\xE4iv\xE4t \xA9 Helsingin yliopiston almanakkatoimisto / Kalendo-tiimi",
+    "     0.8.7",
+    "     27.02.2005",
+    "     03.04.2005",
+    "     https://almanakka.helsinki.fi/",
+    "     kalendo-tiimi@example.com",
+};
+
+const size_t kExePathBytes = 1024;
+std::string g_flag_params;
+
+}  // namespace
+
+const char* FunctionNames() { return kFunctionNames; }
+
+const char* ParamsOf(const char* function_name) {
+  if (strcmp(function_name, "GetNameDay") == 0) return kNameDayParams;
+  if (strcmp(function_name, "GetHoliday") == 0) return kHolidayParams;
+  if (strcmp(function_name, "GetFlag") != 0) return "";
+  // The host's folder, ending in its separator, read afresh each time.
+  char exe[kExePathBytes];
+  size_t length = platform::ExecutablePath(exe, sizeof exe);
+  const char separator = platform::PathSeparator();
+  size_t folder = 0;  // length of the folder part, separator included
+  for (size_t i = 0; i < length; ++i)
+    if (exe[i] == separator) folder = i + 1;
+  g_flag_params = kFlagLabel;
+  g_flag_params.append(exe, folder);
+  g_flag_params += "plugins";
+  g_flag_params += separator;
+  g_flag_params += "flag.gif|";
+  return g_flag_params.c_str();
+}
+
+const char* InfoText(int32_t index) {
+  // Compared as unsigned, so a negative index is out of range too.
+  uint32_t i = static_cast<uint32_t>(index);
+  return i < sizeof kInfoTexts / sizeof kInfoTexts[0] ? kInfoTexts[i] : "";
+}
+
+}  // namespace kalendo
