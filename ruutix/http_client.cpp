@@ -165,7 +165,8 @@ bool HttpClient::IsHostChar(char c) {
 uint32_t HttpClient::ResolveHost(const char* host) {
   // Starting is counted by the system and cheap once started; it lets a
   // lookup run before any exchange.
-  if (!platform::StartSockets()) return 0;
+  // An empty name would give the local machine's own address under Windows.
+  if (host[0] == '\0' || !platform::StartSockets()) return 0;
   return platform::ResolveHostIPv4(host);
 }
 

@@ -122,6 +122,7 @@ TEST(ResolveHost, NumericAndUnknown) {
   EXPECT_EQ(bytes[0], 127);
   EXPECT_EQ(bytes[3], 1);
   EXPECT_EQ(HttpClient::ResolveHost("no-such-host.invalid"), 0u);
+  EXPECT_EQ(HttpClient::ResolveHost(""), 0u);
 }
 
 }  // namespace
