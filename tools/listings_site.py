@@ -199,10 +199,6 @@ def listing_target(site, path, query):
     return pg, "current", pages.tv_day(site.now()), query.get("sh") == "all"
 
 
-def send_all(conn, data):
-    conn.sendall(data)
-
-
 def finish(conn):
     """Orderly close: FIN, then wait briefly for the client to close its side."""
     try:
@@ -242,15 +238,15 @@ def deliver(site, conn, status, body, content_type, fault):
         hold_open(site, conn, STALL_LIMIT_SECONDS)
         return
     if fault == "close_in_header":
-        send_all(conn, head[:len(head) // 2])
+        conn.sendall(head[:len(head) // 2])
         finish(conn)
         return
     if fault == "close_after_header":
-        send_all(conn, head)
+        conn.sendall(head)
         finish(conn)
         return
     if fault in ("reset_body", "stall_body"):
-        send_all(conn, head + body[:len(body) // 2])
+        conn.sendall(head + body[:len(body) // 2])
         if fault == "stall_body":
             hold_open(site, conn, STALL_LIMIT_SECONDS)
         else:
@@ -261,13 +257,13 @@ def deliver(site, conn, status, body, content_type, fault):
         conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         dripped = head + body[:2048]
         for i in range(len(dripped)):
-            send_all(conn, dripped[i:i + 1])
+            conn.sendall(dripped[i:i + 1])
             if i % 64 == 0:
                 time.sleep(0.001)
-        send_all(conn, body[2048:])
+        conn.sendall(body[2048:])
         finish(conn)
         return
-    send_all(conn, head + body)
+    conn.sendall(head + body)
     finish(conn)
 
 
@@ -320,7 +316,7 @@ def control(site, conn, path, query):
     else:
         status, reply = 404, {"ok": False, "error": "unknown control"}
     body = json.dumps(reply, ensure_ascii=True, indent=1).encode("ascii")
-    send_all(conn, http_head(status, len(body), "application/json") + body)
+    conn.sendall(http_head(status, len(body), "application/json") + body)
     finish(conn)
 
 
