@@ -25,6 +25,17 @@ int WaitFor(SOCKET s, bool for_connect, int timeout_ms) {
   return 1;
 }
 
+// After recv has reported the end of the stream: whether it was a reset.
+// Wine takes a reset's pending error for itself and reports the end as an
+// orderly close; a send of no bytes still fails with the reset, while after
+// an orderly close it succeeds. Nothing goes on the wire either way.
+bool WasReset(SOCKET s) {
+  char none = 0;
+  if (send(s, &none, 0, 0) != SOCKET_ERROR) return false;
+  int error = WSAGetLastError();
+  return error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAENETRESET;
+}
+
 }  // namespace
 
 bool StartSockets() {
@@ -70,6 +81,7 @@ int ReceiveBytes(SocketHandle socket, char* buffer, int capacity, int timeout_ms
   if (ready < 0) return kReceiveError;
   int n = recv(s, buffer, capacity, 0);
   if (n == SOCKET_ERROR) return kReceiveError;
+  if (n == 0 && WasReset(s)) return kReceiveError;
   return n;
 }
 
