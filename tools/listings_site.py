@@ -1,0 +1,543 @@
+#!/usr/bin/python3
+"""The bundled listings site: a loopback HTTP/1.0 server that plays the TV
+guide Ruutix reads, for the tests, the benchmarks and the demo.
+
+    listings_site.py [--port N] [--port-file PATH] [--lifetime SECONDS]
+                     [--fault MODE] [--date YYYY-MM-DD] [--time HH:MM] [--log PATH]
+
+It answers, for pages 1 to 27,
+    /tvopas/?pg=N&vw=channels&sh=all        the current TV day, past included
+    /tvopas/?pg=N&vw=channels&dy=DD.MM.YYYY that day's page (the next day)
+    /tvopas/?pg=N&vw=channels               the current day, past left out
+and a 404 page for anything else. It binds 127.0.0.1 only, and stops by
+itself after --lifetime seconds (default 900). --date/--time fix its
+"now"; without them it follows the local clock.
+
+Fault modes (--fault for every listing request, or /_control/fault for
+chosen ones; see FAULTS). Control addresses, never faulted:
+    /_control/fault?mode=MODE[&pg=N][&day=current|next][&count=K][&seconds=S]
+                                 mode=none clears every fault
+    /_control/log[?clear=1]      the requests logged so far, as JSON
+    /_control/schedule?pg=N&day=current|next   what that page shows, as JSON
+    /_control/now?date=YYYY-MM-DD&time=HH:MM    fixes "now" (no values: live)
+    /_control/stop
+Every request is logged (the request line and header lines); the log of
+/_control/log leaves the control requests out.
+
+ListingSite (below) starts the site for a test on a free port.
+"""
+import argparse
+import datetime
+import json
+import os
+import select
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import listings_pages as pages  # noqa: E402
+
+# Fault modes and what each does to a listing request.
+FAULTS = {
+    "none": "answer normally",
+    "refuse": "stop listening for `seconds` (default 3): connections are refused",
+    "close_in_header": "send part of the header, then close",
+    "close_after_header": "send the whole header and its empty line, then close",
+    "reset_body": "send the header and half the body, then reset the connection",
+    "stall": "accept, read the request and never answer (until the client goes)",
+    "stall_body": "send the header and half the body, then neither send nor close",
+    "error_404": "answer 404 with an error page",
+    "bare_lf": "header lines end in a bare LF",
+    "drip": "send the header and the first 2048 body bytes one byte per send",
+    "oversize": "a listing page of 700,000 bytes (padding in the head)",
+    "no_cells": "a listing page without table cells",
+    "empty_next_day": "the next day's link has an empty dy= value",
+    "no_hide_link": "a page without the \"Piilota menneet\" link",
+    "no_current_day": "a page without the current day's item",
+}
+PAGE_FAULTS = {"oversize", "no_cells", "empty_next_day", "no_hide_link", "no_current_day"}
+OVERSIZE_BYTES = 700000
+STALL_LIMIT_SECONDS = 120
+DEFAULT_PORT = 18080
+
+
+class FaultRule:
+    def __init__(self, mode, pg=None, day=None, count=None, seconds=None):
+        self.mode = mode
+        self.pg = pg
+        self.day = day          # "current", "next" or None for both
+        self.count = count      # None: every matching request
+        self.seconds = seconds  # for refuse
+
+    def matches(self, pg, day):
+        return (self.pg is None or self.pg == pg) and (self.day is None or self.day == day)
+
+
+class Site:
+    def __init__(self, args):
+        self.run_fault = args.fault or "none"
+        self.fixed_now = fixed_now(args.date, args.time)
+        self.log_path = args.log
+        self.lock = threading.Lock()
+        self.rules = []
+        self.entries = []
+        self.stopping = threading.Event()
+        self.refuse_until = 0.0
+        self.deadline = time.monotonic() + args.lifetime
+
+    # "Now" as the site sees it.
+    def now(self):
+        return self.fixed_now or datetime.datetime.now().replace(second=0, microsecond=0)
+
+    def fault_for(self, pg, day):
+        """The fault of a listing request: the first matching rule, else the run's."""
+        with self.lock:
+            for rule in self.rules:
+                if rule.matches(pg, day):
+                    if rule.count is not None:
+                        rule.count -= 1
+                        if rule.count <= 0:
+                            self.rules.remove(rule)
+                    return rule.mode
+        return self.run_fault
+
+    def record(self, peer, raw):
+        text = raw.decode("latin-1")
+        lines = text.replace("\r\n", "\n").split("\n")
+        request_line = lines[0] if lines else ""
+        headers = [line for line in lines[1:] if line]
+        entry = {"time": datetime.datetime.now().isoformat(timespec="milliseconds"),
+                 "peer": "%s:%d" % peer, "raw": text, "request_line": request_line,
+                 "headers": headers}
+        with self.lock:
+            target = request_line.split(" ")[1] if " " in request_line else ""
+            if not target.startswith("/_control/"):
+                self.entries.append(entry)
+            if self.log_path:
+                with open(self.log_path, "a", encoding="latin-1") as f:
+                    f.write("%s %s\n" % (entry["time"], entry["peer"]))
+                    for line in [request_line] + headers:
+                        f.write("  %s\n" % line)
+
+
+def fixed_now(date_text, time_text):
+    if not date_text and not time_text:
+        return None
+    today = datetime.date.today()
+    date = datetime.date.fromisoformat(date_text) if date_text else today
+    clock = datetime.datetime.strptime(time_text or "12:00", "%H:%M").time()
+    return datetime.datetime.combine(date, clock)
+
+
+# ---- requests -------------------------------------------------------------
+
+def read_request(conn, limit=65536, timeout=10.0):
+    """Bytes of the request up to and including its empty line (or what came)."""
+    conn.settimeout(timeout)
+    data = b""
+    try:
+        while b"\r\n\r\n" not in data and b"\n\n" not in data and len(data) < limit:
+            chunk = conn.recv(4096)
+            if not chunk:
+                break
+            data += chunk
+    except (socket.timeout, OSError):
+        pass
+    return data
+
+
+def parse_target(raw):
+    line = raw.split(b"\n", 1)[0].rstrip(b"\r").decode("latin-1")
+    parts = line.split(" ")
+    if len(parts) < 2:
+        return None, None, {}
+    method, target = parts[0], parts[1]
+    path, _, query = target.partition("?")
+    return method, path, dict(urllib.parse.parse_qsl(query, keep_blank_values=True))
+
+
+def http_head(status, length, content_type, eol="\r\n"):
+    reason = {200: "OK", 400: "Bad Request", 404: "Not Found"}[status]
+    lines = ["HTTP/1.0 %d %s" % (status, reason),
+             "Date: %s" % time.strftime("%a, %d %b %Y %H:%M:%S GMT", time.gmtime()),
+             "Server: Apache/2.2.8 (Unix)",
+             "Content-Type: %s" % content_type,
+             "Content-Length: %d" % length,
+             "Connection: close"]
+    return (eol.join(lines) + eol + eol).encode("ascii")
+
+
+def error_page(path):
+    return ('<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML 2.0//EN">\n<html><head>\n'
+            "<title>404 Not Found</title>\n</head><body>\n<h1>Sivua ei löydy</h1>\n"
+            "<p>Pyytämääsi sivua %s ei löytynyt tältä palvelimelta.</p>\n"
+            "</body></html>\n" % path.replace("<", "&lt;")).encode("cp1252")
+
+
+def listing_target(site, path, query):
+    """(page number, day, date, show_past) of a listing request, or None."""
+    if path not in ("/tvopas/", "/tvopas") or query.get("vw") != "channels":
+        return None
+    try:
+        pg = int(query.get("pg", ""))
+    except ValueError:
+        return None
+    if not 1 <= pg <= pages.PAGE_COUNT:
+        return None
+    if "dy" in query:
+        date = pages.parse_day_value(query["dy"])
+        if date is None:
+            return None
+        return pg, "next", date, True
+    return pg, "current", pages.tv_day(site.now()), query.get("sh") == "all"
+
+
+def send_all(conn, data):
+    conn.sendall(data)
+
+
+def finish(conn):
+    """Orderly close: FIN, then wait briefly for the client to close its side."""
+    try:
+        conn.shutdown(socket.SHUT_WR)
+        conn.settimeout(5.0)
+        while conn.recv(4096):
+            pass
+    except OSError:
+        pass
+    conn.close()
+
+
+def reset(conn):
+    conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    conn.close()
+
+
+def hold_open(site, conn, seconds):
+    """Keeps the connection open without sending, until the client closes it."""
+    end = time.monotonic() + seconds
+    conn.setblocking(False)
+    while time.monotonic() < end and not site.stopping.is_set():
+        readable, _, _ = select.select([conn], [], [], 0.2)
+        if readable:
+            try:
+                if not conn.recv(4096):
+                    break
+            except OSError:
+                break
+    conn.close()
+
+
+def deliver(site, conn, status, body, content_type, fault):
+    eol = "\n" if fault == "bare_lf" else "\r\n"
+    head = http_head(status, len(body), content_type, eol)
+    if fault == "stall":
+        hold_open(site, conn, STALL_LIMIT_SECONDS)
+        return
+    if fault == "close_in_header":
+        send_all(conn, head[:len(head) // 2])
+        finish(conn)
+        return
+    if fault == "close_after_header":
+        send_all(conn, head)
+        finish(conn)
+        return
+    if fault in ("reset_body", "stall_body"):
+        send_all(conn, head + body[:len(body) // 2])
+        if fault == "stall_body":
+            hold_open(site, conn, STALL_LIMIT_SECONDS)
+        else:
+            time.sleep(0.3)  # let the client take in what came before the reset
+            reset(conn)
+        return
+    if fault == "drip":
+        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        dripped = head + body[:2048]
+        for i in range(len(dripped)):
+            send_all(conn, dripped[i:i + 1])
+            if i % 64 == 0:
+                time.sleep(0.001)
+        send_all(conn, body[2048:])
+        finish(conn)
+        return
+    send_all(conn, head + body)
+    finish(conn)
+
+
+def control(site, conn, path, query):
+    reply = {"ok": True}
+    status = 200
+    name = path[len("/_control/"):]
+    if name == "fault":
+        mode = query.get("mode", "none")
+        if mode not in FAULTS:
+            status, reply = 400, {"ok": False, "error": "unknown mode %s" % mode}
+        elif mode == "none":
+            with site.lock:
+                site.rules = []
+            site.run_fault = "none"
+        elif mode == "refuse":
+            site.refuse_until = time.monotonic() + float(query.get("seconds", "3"))
+        else:
+            rule = FaultRule(mode,
+                             pg=int(query["pg"]) if "pg" in query else None,
+                             day=query.get("day"),
+                             count=int(query["count"]) if "count" in query else None)
+            with site.lock:
+                site.rules.append(rule)
+    elif name == "log":
+        with site.lock:
+            reply = {"ok": True, "requests": list(site.entries)}
+            if query.get("clear"):
+                site.entries = []
+    elif name == "schedule":
+        try:
+            pg = int(query.get("pg", ""))
+            if not 1 <= pg <= pages.PAGE_COUNT:
+                raise ValueError
+        except ValueError:
+            pg = None
+        if pg is None:
+            status, reply = 400, {"ok": False, "error": "pg must be 1..27"}
+        else:
+            date = pages.tv_day(site.now())
+            if query.get("day", "current") == "next":
+                date += datetime.timedelta(days=1)
+            reply = pages.schedule(pg, date, site.now())
+    elif name == "now":
+        site.fixed_now = fixed_now(query.get("date"), query.get("time"))
+        reply = {"ok": True, "now": site.now().isoformat()}
+    elif name == "stop":
+        site.stopping.set()
+    else:
+        status, reply = 404, {"ok": False, "error": "unknown control"}
+    body = json.dumps(reply, ensure_ascii=True, indent=1).encode("ascii")
+    send_all(conn, http_head(status, len(body), "application/json") + body)
+    finish(conn)
+
+
+def handle(site, conn, peer):
+    try:
+        raw = read_request(conn)
+        site.record(peer, raw)
+        method, path, query = parse_target(raw)
+        if path is not None and path.startswith("/_control/"):
+            control(site, conn, path, query)
+            return
+        target = listing_target(site, path or "", query) if method == "GET" else None
+        if target is None:
+            fault = site.fault_for(None, None)
+            fault = fault if fault not in PAGE_FAULTS else "none"
+            if path == "/" and fault != "error_404":
+                body = index_page().encode("cp1252")
+                deliver(site, conn, 200, body, "text/html; charset=iso-8859-1", fault)
+            else:
+                deliver(site, conn, 404, error_page(path or ""), "text/html; charset=iso-8859-1",
+                        "none" if fault == "error_404" else fault)
+            return
+        pg, day, date, show_past = target
+        fault = site.fault_for(pg, day)
+        if fault == "error_404":
+            deliver(site, conn, 404, error_page(path), "text/html; charset=iso-8859-1", "none")
+            return
+        options = pages.PageOptions(no_cells=fault == "no_cells",
+                                    empty_next_day=fault == "empty_next_day",
+                                    no_hide_link=fault == "no_hide_link",
+                                    no_current_day=fault == "no_current_day",
+                                    pad_to=OVERSIZE_BYTES if fault == "oversize" else 0)
+        body = pages.render_page(pg, date, site.now(), show_past, options).encode("cp1252")
+        deliver(site, conn, 200, body, "text/html; charset=iso-8859-1",
+                fault if fault not in PAGE_FAULTS else "none")
+    except OSError:
+        try:
+            conn.close()
+        except OSError:
+            pass
+
+
+def index_page():
+    items = "".join('<li><a href="/tvopas/?pg=%d&amp;vw=channels&amp;sh=all">%s</a></li>\n'
+                    % (n, ", ".join(pages.channel_name(t) for t in tags))
+                    for n, tags in enumerate(pages.PAGES, 1))
+    return ("<html><head><title>Tv-opas</title></head><body>\n<h1>Tv-opas</h1>\n<ul>\n%s"
+            "</ul>\n</body></html>\n" % items)
+
+
+# ---- the server loop ------------------------------------------------------
+
+def listen_socket(port):
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind(("127.0.0.1", port))
+    return s
+
+
+def serve(site, port, port_file):
+    server = listen_socket(port)
+    port = server.getsockname()[1]
+    listening = False
+    if site.run_fault != "refuse":
+        server.listen(64)
+        listening = True
+    if port_file:
+        temporary = port_file + ".tmp"
+        with open(temporary, "w") as f:
+            f.write("%d\n" % port)
+        os.replace(temporary, port_file)
+    while not site.stopping.is_set() and time.monotonic() < site.deadline:
+        refusing = site.run_fault == "refuse" or time.monotonic() < site.refuse_until
+        if refusing and listening:
+            # A bound socket that does not listen: connections are refused,
+            # and the port stays ours.
+            server.close()
+            server = listen_socket(port)
+            listening = False
+        elif not refusing and not listening:
+            server.listen(64)
+            listening = True
+        if not listening:
+            time.sleep(0.05)
+            continue
+        readable, _, _ = select.select([server], [], [], 0.1)
+        if not readable:
+            continue
+        try:
+            conn, peer = server.accept()
+        except OSError:
+            continue
+        threading.Thread(target=handle, args=(site, conn, peer), daemon=True).start()
+    server.close()
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Loopback TV guide for Ruutix.")
+    parser.add_argument("--port", type=int, default=DEFAULT_PORT)
+    parser.add_argument("--port-file")
+    parser.add_argument("--lifetime", type=float, default=900.0)
+    parser.add_argument("--fault", choices=sorted(FAULTS), default="none")
+    parser.add_argument("--date")
+    parser.add_argument("--time")
+    parser.add_argument("--log")
+    args = parser.parse_args(argv)
+    site = Site(args)
+    serve(site, args.port, args.port_file)
+    return 0
+
+
+# ---- for tests --------------------------------------------------------------
+
+class ListingSite:
+    """The site as a subprocess on a free port, for a test.
+
+        with ListingSite(date="2026-12-23", time="20:15") as site:
+            site.set_fault("reset_body", pg=1, count=1)
+            ... fetch "http://%s/tvopas/?pg=1&vw=channels&sh=all" % site.host ...
+            site.log()      # the requests it received
+    """
+
+    def __init__(self, fault=None, date=None, time=None, lifetime=300, log_path=None,
+                 python=None):
+        self.fault = fault
+        self.date = date
+        self.time = time
+        self.lifetime = lifetime
+        self.log_path = log_path
+        self.python = python or ("/usr/bin/python3" if os.path.exists("/usr/bin/python3")
+                                 else sys.executable)
+        self.process = None
+        self.port = None
+        self._folder = None
+
+    @property
+    def host(self):
+        return "127.0.0.1:%d" % self.port
+
+    def url(self, path):
+        return "http://%s%s" % (self.host, path)
+
+    def start(self, wait_seconds=10.0):
+        self._folder = tempfile.mkdtemp(prefix="listings_site_")
+        port_file = os.path.join(self._folder, "port")
+        command = [self.python, os.path.abspath(__file__), "--port", "0", "--port-file",
+                   port_file, "--lifetime", str(self.lifetime)]
+        for flag, value in (("--fault", self.fault), ("--date", self.date),
+                            ("--time", self.time), ("--log", self.log_path)):
+            if value:
+                command += [flag, value]
+        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL)
+        end = time.monotonic() + wait_seconds
+        while not os.path.exists(port_file):
+            if self.process.poll() is not None or time.monotonic() > end:
+                self.stop()
+                raise RuntimeError("listings site did not start")
+            time.sleep(0.02)
+        with open(port_file) as f:
+            self.port = int(f.read())
+        if self.fault != "refuse":
+            while True:
+                try:
+                    self._control("log")
+                    break
+                except OSError:
+                    if time.monotonic() > end:
+                        self.stop()
+                        raise RuntimeError("listings site does not answer")
+                    time.sleep(0.02)
+        return self
+
+    def _control(self, name, **params):
+        query = urllib.parse.urlencode({k: v for k, v in params.items() if v is not None})
+        url = self.url("/_control/%s%s" % (name, "?" + query if query else ""))
+        with urllib.request.urlopen(url, timeout=10) as reply:
+            return json.loads(reply.read().decode("ascii"))
+
+    def set_fault(self, mode, pg=None, count=None, day=None, seconds=None):
+        return self._control("fault", mode=mode, pg=pg, count=count, day=day, seconds=seconds)
+
+    def clear_faults(self):
+        return self._control("fault", mode="none")
+
+    def log(self, clear=False):
+        """The logged requests: dicts with raw, request_line, headers, peer, time."""
+        return self._control("log", clear=1 if clear else None)["requests"]
+
+    def schedule(self, pg, day="current"):
+        return self._control("schedule", pg=pg, day=day)
+
+    def set_now(self, date=None, time=None):
+        return self._control("now", date=date, time=time)
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            try:
+                self._control("stop")
+            except OSError:
+                pass
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process = None
+        if self._folder:
+            for name in os.listdir(self._folder):
+                os.remove(os.path.join(self._folder, name))
+            os.rmdir(self._folder)
+            self._folder = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
