@@ -25,16 +25,16 @@ bool IsBlank(char c) {
 }  // namespace
 
 long DecimalValue(const char* text) {
-  const long kLimit = 2147483647L;
+  const long long kLimit = 2147483647LL;
   while (IsBlank(*text)) ++text;
   bool negative = false;
   if (*text == '+' || *text == '-') negative = *text++ == '-';
-  long value = 0;
+  long long value = 0;  // [0, kLimit]
   for (; *text >= '0' && *text <= '9'; ++text) {
     if (value < kLimit) value = value * 10 + (*text - '0');
     if (value > kLimit) value = kLimit;
   }
-  return negative ? -value : value;
+  return static_cast<long>(negative ? -value : value);
 }
 
 void ReadListingSettings(const char* row_count, const char* file_output, const char* links,

@@ -31,54 +31,38 @@ size_t OpeningLengthAt(const char* at) {
 }  // namespace
 
 void MarkCells(char* text, MarkedPage* page) {
-  // Markers the page held already, by their place in the unchanged text.
+  // One scan from '<' to '<'. Text before an opening is moved down over the
+  // bytes the shorter marker left free; `kept` is where that text starts.
   std::vector<size_t>& markers = page->markers;
   markers.clear();
-  for (const char* m = strstr(text, kCellMarker); m; m = strstr(m + kMarkerLength, kCellMarker))
-    markers.push_back(static_cast<size_t>(m - text));
-  size_t old_count = markers.size();
-  size_t next_old = 0;
-  size_t removed = 0;  // bytes dropped so far: old positions move back by this
-
-  // The new ones are appended after the old, then both are merged by place.
+  const char* const end = text + strlen(text);
   char* w = text;
-  const char* r = text;
-  const char* search = text;
-  for (;;) {
-    const char* found = strstr(search, kOpeningStart);
-    size_t opening = found ? OpeningLengthAt(found) : 0;
-    if (found && opening == 0) {
-      search = found + 1;
-      continue;
+  const char* kept = text;
+  const char* from = text;
+  while (from < end) {
+    const char* lt = static_cast<const char*>(memchr(from, '<', static_cast<size_t>(end - from)));
+    if (!lt) break;
+    from = lt + 1;
+    if (lt[1] == 't' && strncmp(lt, kOpeningStart, kOpeningStartLength) == 0) {
+      size_t opening = OpeningLengthAt(lt);
+      if (opening == 0) continue;
+      size_t keep = static_cast<size_t>(lt - kept);
+      memmove(w, kept, keep);
+      w += keep;
+      markers.push_back(static_cast<size_t>(w - text));
+      memcpy(w, kCellMarker, kMarkerLength);
+      w += kMarkerLength;
+      kept = from = lt + opening;
+    } else if (lt[1] == 'a' && strncmp(lt, kCellMarker, kMarkerLength) == 0) {
+      // A marker the page held already: it lands where its text is moved.
+      markers.push_back(static_cast<size_t>(w - text) + static_cast<size_t>(lt - kept));
+      from = lt + kMarkerLength;
     }
-    const char* keep_end = found ? found : r + strlen(r);
-    // Old markers in [r, keep_end) keep their place minus what was dropped.
-    while (next_old < old_count && text + markers[next_old] < keep_end)
-      markers[next_old++] -= removed;
-    size_t keep = static_cast<size_t>(keep_end - r);
-    memmove(w, r, keep);
-    w += keep;
-    if (!found) break;
-    markers.push_back(static_cast<size_t>(w - text));
-    memcpy(w, kCellMarker, kMarkerLength);
-    w += kMarkerLength;
-    removed += opening - kMarkerLength;
-    r = found + opening;
-    search = r;
   }
+  size_t keep = static_cast<size_t>(end - kept);
+  memmove(w, kept, keep);
+  w += keep;
   *w = '\0';
-  if (old_count > 0) {
-    std::vector<size_t> merged;
-    merged.reserve(markers.size());
-    size_t a = 0, b = old_count;
-    while (a < old_count || b < markers.size()) {
-      if (b == markers.size() || (a < old_count && markers[a] < markers[b]))
-        merged.push_back(markers[a++]);
-      else
-        merged.push_back(markers[b++]);
-    }
-    markers.swap(merged);
-  }
   page->text = text;
   page->length = static_cast<size_t>(w - text);
 }

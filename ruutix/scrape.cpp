@@ -17,23 +17,49 @@ const char kBeforeTime[] = "-999";
 const char kAfterTime[] = "9999";
 const char kNoTitle[] = "-";
 
+// The place in `needle` to scan for: '=' or '<' are rarer in a listing
+// page than letters, so fewer false starts are compared.
+size_t AnchorOf(const char* needle) {
+  if (const char* eq = strchr(needle, '=')) return static_cast<size_t>(eq - needle);
+  if (const char* lt = strchr(needle, '<')) return static_cast<size_t>(lt - needle);
+  return 0;
+}
+
 // First occurrence of `needle` that starts in [from, to) and ends by `end`
 // (the text's length); -1 when none. Searching only up to the block end
 // gives the same answer as a search to the text's end followed by "is it
 // before the block end", without reading past the block.
 long FindIn(const char* text, long from, long to, size_t end, const char* needle) {
-  size_t n = strlen(needle);
   if (from < 0 || from >= to) return -1;
-  const char* p = text + from;
-  const char* last = text + to;  // last possible start is before this
+  const size_t n = strlen(needle);
+  const size_t anchor = AnchorOf(needle);
+  const char key = needle[anchor];
+  // Candidates start in [from, to), so their anchor lies in [from + anchor, to + anchor).
+  const char* p = text + from + anchor;
+  size_t scan_end = static_cast<size_t>(to) + anchor;
+  if (scan_end > end) scan_end = end;
+  const char* last = text + scan_end;
   while (p < last) {
-    p = static_cast<const char*>(memchr(p, needle[0], static_cast<size_t>(last - p)));
+    p = static_cast<const char*>(memchr(p, key, static_cast<size_t>(last - p)));
     if (!p) return -1;
-    if (static_cast<size_t>(p - text) + n <= end && memcmp(p, needle, n) == 0)
-      return static_cast<long>(p - text);
+    const char* start = p - anchor;
+    if (static_cast<size_t>(start - text) + n <= end && start[0] == needle[0] &&
+        start[n - 1] == needle[n - 1] && memcmp(start, needle, n) == 0)
+      return static_cast<long>(start - text);
     ++p;
   }
   return -1;
+}
+
+// Up to `count` characters of text[from, length) into `out`, cut to its
+// capacity (SubText without measuring the whole text).
+void CopyPiece(const char* text, size_t length, size_t from, size_t count, char* out,
+               size_t capacity) {
+  size_t n = from < length ? length - from : 0;
+  if (n > count) n = count;
+  if (n > capacity - 1) n = capacity - 1;
+  memcpy(out, text + from, n);
+  out[n] = '\0';
 }
 
 // Appends to a fixed buffer, whole pieces only.
@@ -88,13 +114,14 @@ void ExtractProgrammes(const char* cell, size_t length, const char* link_prefix,
       // No closing quote at all: nothing after it can be a title either.
       p = quote ? static_cast<long>(quote - cell) : end;
       if (quote && p > address)
-        SubText(cell, address, p - address, link + link_length, kLinkTextBytes - link_length);
+        CopyPiece(cell, length, static_cast<size_t>(address), static_cast<size_t>(p - address),
+                  link + link_length, kLinkTextBytes - link_length);
     }
 
     long o = FindIn(cell, b, e, length, "class=\"time\">");
     if (o < 0) return;
     char* time = g_buffers.TimeText;
-    SubText(cell, o + 13, 5, time, kTimeTextBytes);
+    CopyPiece(cell, length, static_cast<size_t>(o + 13), 5, time, kTimeTextBytes);
     for (char* c = time; *c; ++c)
       if (*c == '.') *c = ':';
     char* key = g_buffers.TimeKey;
@@ -110,7 +137,8 @@ void ExtractProgrammes(const char* cell, size_t length, const char* link_prefix,
         memchr(cell + title_start, '<', static_cast<size_t>(e - title_start)));
     if (!close || close == cell + title_start) return;
     p = static_cast<long>(close - cell);
-    SubText(cell, title_start, p - title_start, g_buffers.TitleText, kTitleTextBytes);
+    CopyPiece(cell, length, static_cast<size_t>(title_start), static_cast<size_t>(p - title_start),
+              g_buffers.TitleText, kTitleTextBytes);
     TrimTitle(g_buffers.TitleText);
 
     FillRow(time, g_buffers.TitleText, link);

@@ -77,6 +77,7 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   // to begin). It is popped and the replacement is read next, followed by
   // what was still unread. Pending replacement reads form a stack, since a
   // replacement can complete an occurrence before it has been read whole.
+  // Runs of unread text that cannot touch a replacement are copied whole.
   const size_t needle_length = strlen(needle);
   const size_t replacement_length = strlen(replacement);
   const char last = needle[needle_length - 1];
@@ -90,22 +91,57 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   size_t budget = 8 * (limit + 1) + 1024;
   size_t w = 0;
   const char* r = text;
+  // How many characters at the end of scratch are the unread text's own
+  // characters just before r. Once they cover the last needle length - 1
+  // characters of scratch, the next occurrence is the first one in the
+  // unread text from that far back, and everything up to it is copied whole.
+  size_t run = 0;
   bool complete = true;
   for (;;) {
+    const size_t back = w < needle_length - 1 ? w : needle_length - 1;
+    if (pending.empty() && run >= back) {
+      const char* found = strstr(r - back, needle);
+      if (!found) {
+        size_t rest = strlen(r);
+        size_t n = rest < limit - w ? rest : limit - w;
+        memcpy(scratch + w, r, n);
+        w += n;
+        if (n < rest) complete = false;
+        break;
+      }
+      // The occurrence ends past r: scratch itself never holds one.
+      size_t k = static_cast<size_t>(found + needle_length - r);
+      if (k > limit - w) {
+        memcpy(scratch + w, r, limit - w);
+        w = limit;
+        complete = false;
+        break;
+      }
+      memcpy(scratch + w, r, k);
+      w += k - needle_length;
+      r += k;
+      run = 0;
+      if (budget-- == 0) { complete = false; break; }
+      pending.push_back(0);
+      continue;
+    }
     char c;
     if (!pending.empty()) {
       size_t& k = pending.back();
       if (k == replacement_length) { pending.pop_back(); continue; }
       c = replacement[k++];
+      run = 0;
     } else {
       if (*r == '\0') break;
       c = *r++;
+      ++run;
     }
     if (w == limit) { complete = false; break; }
     scratch[w++] = c;
     if (c == last && w >= needle_length &&
         memcmp(scratch + w - needle_length, needle, needle_length) == 0) {
       w -= needle_length;
+      run = 0;
       if (budget-- == 0) { complete = false; break; }
       pending.push_back(0);
     }

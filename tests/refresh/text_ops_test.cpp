@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ruutix/text_ops.h"
+#include "tests/refresh/page_fixture.h"
 
 namespace ruutix {
 namespace {
@@ -99,7 +100,9 @@ TEST(TextOpsTest, ReplaceAllMatchesRestartVersionOnRandomTexts) {
   };
   int compared = 0, once = 0;
   for (int round = 0; round < 60000; ++round) {
-    std::string text = word(0, 40);
+    // Mostly short texts; every tenth a long one, where whole runs of text
+    // lie between occurrences.
+    std::string text = round % 10 == 0 ? word(100, 400) : word(0, 40);
     std::string needle = word(1, 4);
     std::string replacement = word(0, 6);
     // Make completing replacements common: a replacement that is a
@@ -122,6 +125,29 @@ TEST(TextOpsTest, ReplaceAllMatchesRestartVersionOnRandomTexts) {
   }
   EXPECT_GT(compared, 30000);
   EXPECT_GT(once, 1000);
+}
+
+TEST(TextOpsTest, ReplaceAllMatchesRestartVersionOnAPage) {
+  std::vector<std::vector<refresh_test::Programme>> columns(5);
+  for (int c = 0; c < 5; ++c)
+    for (int i = 0; i < 12; ++i)
+      columns[c].push_back({"1" + std::to_string(c) + ".0" + std::to_string(i % 10),
+                            "Ohjelma &amp;amp; " + std::to_string(i), "/o/" + std::to_string(i)});
+  refresh_test::PageShape shape;
+  shape.table_rows = 4;
+  const std::string page = refresh_test::ListingPage(columns, shape);
+  const char* const needles[] = {"<td class=\"\">", "<span class=\"", "</div>\n<div", "&amp;",
+                                 "\n"};
+  const char* const replacements[] = {"<aloitussolu>", "", "&", "</div><", "amp;"};
+  for (const char* needle : needles)
+    for (const char* replacement : replacements) {
+      std::string expected = page;
+      if (std::string(replacement).find(needle) != std::string::npos) continue;
+      ASSERT_TRUE(RestartReplaceAll(&expected, needle, replacement, 100000));
+      bool complete = false;
+      EXPECT_EQ(expected, Ours(page, needle, replacement, page.size() * 2, &complete))
+          << needle << " -> " << replacement;
+    }
 }
 
 TEST(TextOpsTest, ReplaceAllCutsAtTheCapacity) {
