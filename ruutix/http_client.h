@@ -1,5 +1,9 @@
 // HttpClient: fetches one resource with an HTTP/1.0 GET request and gives
 // the reply's body as raw bytes. No connection is kept between exchanges.
+//
+// Every socket wait (the connect and each receive) ends after
+// kNetworkTimeoutMs; a receive error or time-out once connected fails the
+// exchange, while the peer's orderly close ends the header or the body.
 #ifndef RUUTIX_HTTP_CLIENT_H
 #define RUUTIX_HTTP_CLIENT_H
 
@@ -8,10 +12,15 @@
 
 #include <string>
 
+#include "platform/sockets.h"
+
 namespace ruutix {
 
 // The text HttpClient::Request throws (as a const char*) on failure.
 extern const char kNetworkError[];
+
+// How long the connect and each receive may wait.
+const int kNetworkTimeoutMs = 30000;
 
 class HttpClient {
  public:
@@ -20,14 +29,24 @@ class HttpClient {
   // One exchange. On success `body` receives the reply's body; on failure
   // it is left unchanged and kNetworkError is thrown.
   void Request(const char* url, std::string* body);
-  // The work of Request: 0 on success, 1 on failure.
+  // The work of Request: 0 on success, 1 on failure. On failure `body` is
+  // left unchanged.
   int Exchange(const char* url, std::string* body);
 
+  // Splits an URL. Preconditions: every size is at least 1. Scheme and host
+  // come upper-cased; the path keeps its case; the port is 80 unless the
+  // host part names one.
   static void ParseUrl(const char* url, char* scheme, size_t scheme_size, char* host,
                        size_t host_size, char* path, size_t path_size, int32_t* port);
+  // ASCII letters and digits, '-', '.' and ':'.
   static bool IsHostChar(char c);
   // First IPv4 address in network byte order, or 0.
   static uint32_t ResolveHost(const char* host);
+  // Hands the text's bytes to the socket in one send; the result is not used.
+  static void SendText(platform::SocketHandle socket, const char* text);
+
+  // Tests only: a shorter wait than kNetworkTimeoutMs; 0 restores it.
+  static void OverrideTimeoutForTests(int timeout_ms);
 };
 
 }  // namespace ruutix

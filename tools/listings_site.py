@@ -283,6 +283,7 @@ def control(site, conn, path, query):
             with site.lock:
                 site.rules = []
             site.run_fault = "none"
+            site.refuse_until = 0.0
         elif mode == "refuse":
             site.refuse_until = time.monotonic() + float(query.get("seconds", "3"))
         else:
@@ -481,16 +482,24 @@ class ListingSite:
         with open(port_file) as f:
             self.port = int(f.read())
         if self.fault != "refuse":
-            while True:
-                try:
-                    self._control("log")
-                    break
-                except OSError:
-                    if time.monotonic() > end:
-                        self.stop()
-                        raise RuntimeError("listings site does not answer")
-                    time.sleep(0.02)
+            try:
+                self.wait_answering(end - time.monotonic())
+            except RuntimeError:
+                self.stop()
+                raise
         return self
+
+    def wait_answering(self, seconds=10.0):
+        """Waits until the site answers (after a start or a refusing spell)."""
+        end = time.monotonic() + seconds
+        while True:
+            try:
+                self._control("log")
+                return
+            except OSError:
+                if time.monotonic() > end:
+                    raise RuntimeError("listings site does not answer")
+                time.sleep(0.02)
 
     def _control(self, name, **params):
         query = urllib.parse.urlencode({k: v for k, v in params.items() if v is not None})

@@ -224,7 +224,7 @@ class Faults(unittest.TestCase):
         time.sleep(0.3)
         with self.assertRaises(ConnectionRefusedError):
             fetch(self.site.port, CURRENT % 1)
-        time.sleep(1.2)
+        self.site.wait_answering()
         self.assertEqual(fetch(self.site.port, CURRENT % 1)[0][:12], b"HTTP/1.0 200")
 
 

@@ -1,0 +1,93 @@
+"""Shared by the HttpClient integration tests: runs the fetch program of
+the build (natively, or the .exe under Wine) and reads its results, and
+fetches raw replies from Python to compare with.
+"""
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "integration"))
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+
+import harness  # noqa: E402,F401
+
+ACCEPT = ("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+          "application/vnd.ms-excel, application/msword, application/vnd.ms-powerpoint, */*")
+
+
+def expected_request(path, host):
+    """The exact request bytes HttpClient sends, as latin-1 text."""
+    return ("GET %s HTTP/1.0\r\n%s\r\nAccept-Language: en-us\r\nAccept-Encoding: identity\r\n"
+            "User-Agent: Mozilla/4.0\r\nHost: %s\r\n\r\n" % (path, ACCEPT, host))
+
+
+class Result:
+    def __init__(self, ok, body=None, thrown=None, kept=None, ms=0):
+        self.ok = ok
+        self.body = body
+        self.thrown = thrown
+        self.kept = kept
+        self.ms = ms
+
+    def __repr__(self):
+        if self.ok:
+            return "ok(%d bytes, %d ms)" % (len(self.body), self.ms)
+        return "fail(%s, %s, %d ms)" % (self.thrown, self.kept, self.ms)
+
+
+def fetch_with_client(build, urls, timeout_ms=None, run_timeout=120):
+    """Runs http_fetch once over all URLs; a Result per URL, in order."""
+    out_dir = tempfile.mkdtemp(prefix="http_fetch_", dir=build.tmp_dir())
+    try:
+        args = []
+        if timeout_ms:
+            args += ["--timeout-ms", str(timeout_ms)]
+        args += [build.host_path(out_dir)] + list(urls)
+        if build.windows:
+            command = build.wine_command(os.path.join(build.bin, "http_fetch.exe"), *args)
+        else:
+            command = [os.path.join(build.bin, "http_fetch")] + args
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=run_timeout)
+        if done.returncode != 0:
+            raise AssertionError("http_fetch failed (%d): %s" %
+                                 (done.returncode, done.stderr.decode("utf-8", "replace")))
+        results = []
+        for line in done.stdout.decode("ascii").splitlines():
+            fields = line.split()
+            index = int(fields[0])
+            if fields[1] == "ok":
+                with open(os.path.join(out_dir, "%d.body" % index), "rb") as f:
+                    body = f.read()
+                assert len(body) == int(fields[2])
+                results.append(Result(True, body=body, ms=int(fields[3])))
+            else:
+                results.append(Result(False, thrown=fields[2].replace("_", " "),
+                                      kept=fields[3] == "kept", ms=int(fields[4])))
+        assert len(results) == len(urls), done.stdout
+        return results
+    finally:
+        shutil.rmtree(out_dir, ignore_errors=True)
+
+
+def raw_get(port, path, timeout=10.0):
+    """(header bytes, body bytes) of a plain GET from Python."""
+    s = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+    s.sendall(("GET %s HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n" % path).encode("latin-1"))
+    data = b""
+    while True:
+        chunk = s.recv(65536)
+        if not chunk:
+            break
+        data += chunk
+    s.close()
+    for separator in (b"\r\n\r\n", b"\n\n"):
+        i = data.find(separator)
+        if i >= 0:
+            return data[:i], data[i + len(separator):]
+    return data, b""

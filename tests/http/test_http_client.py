@@ -1,0 +1,256 @@
+"""HttpClient against real loopback peers, natively and (Windows build) under
+Wine: the bundled listings site for the request bytes and the fault table,
+and a small in-test server for replies that must arrive exactly so, whole
+and one byte per send.
+"""
+import socket
+import threading
+import time
+import unittest
+
+import http_test_support as support
+from http_test_support import expected_request, fetch_with_client, raw_get
+from listings_site import ListingSite
+import harness
+
+PAGE = "/tvopas/?pg=%d&vw=channels&sh=all"
+SHORT_TIMEOUT_MS = 1500
+
+
+class AgainstTheSite(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.build = harness.build()
+        cls.site = ListingSite(date="2026-12-23", time="20:15").start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site.stop()
+
+    def setUp(self):
+        self.site.clear_faults()
+        self.site.log(clear=True)
+
+    def url(self, path, host="127.0.0.1"):
+        return "http://%s:%d%s" % (host, self.site.port, path)
+
+    def test_request_bytes_and_bodies(self):
+        port = self.site.port
+        urls = [self.url(PAGE % 1),
+                "http://localhost:%d" % port,
+                "HtTp://LocalHost:%d/TvOpas/Mixed?Case=Kept" % port,
+                "https://127.0.0.1:%d/tvopas/" % port]
+        results = fetch_with_client(self.build, urls)
+        log = [entry["raw"] for entry in self.site.log()]
+        self.assertEqual(log, [expected_request(PAGE % 1, "127.0.0.1"),
+                               expected_request("/", "LOCALHOST"),
+                               expected_request("/TvOpas/Mixed?Case=Kept", "LOCALHOST")])
+        self.assertTrue(results[0].ok)
+        self.assertEqual(results[0].body, raw_get(port, PAGE % 1)[1])
+        self.assertGreater(len(results[0].body), 150000)
+        self.assertTrue(results[1].ok)  # the site's index page
+        self.assertIn(b"<h1>Tv-opas</h1>", results[1].body)
+        # An error page is a successful fetch; its body comes as sent.
+        self.assertTrue(results[2].ok)
+        self.assertEqual(results[2].body, raw_get(port, "/TvOpas/Mixed?Case=Kept")[1])
+        # The secure scheme fails before any connection: the site saw three.
+        self.assertFalse(results[3].ok)
+        self.assertEqual((results[3].thrown, results[3].kept), ("Network error", True))
+
+    def test_fault_table(self):
+        # (mode, page, outcome): "ok" with the body the site sends without
+        # the connection fault, "empty" for success with an empty body,
+        # "fail" for a thrown Network error with the caller's text kept.
+        table = [
+            ("close_in_header", 2, "empty"),
+            ("close_after_header", 3, "empty"),
+            ("reset_body", 4, "fail"),
+            ("stall", 5, "fail"),
+            ("stall_body", 6, "fail"),
+            ("error_404", 7, "ok"),
+            ("bare_lf", 9, "ok"),
+            ("drip", 10, "ok"),
+            ("oversize", 11, "ok"),
+            ("no_cells", 12, "ok"),
+            ("empty_next_day", 13, "ok"),
+            ("no_hide_link", 14, "ok"),
+            ("none", 15, "ok"),
+        ]
+        for mode, pg, _ in table:
+            if mode != "none":
+                self.site.set_fault(mode, pg=pg, count=1)
+        results = fetch_with_client(self.build, [self.url(PAGE % pg) for _, pg, _ in table],
+                                    timeout_ms=SHORT_TIMEOUT_MS)
+        for (mode, pg, outcome), result in zip(table, results):
+            if outcome == "fail":
+                self.assertFalse(result.ok, mode)
+                self.assertEqual((result.thrown, result.kept), ("Network error", True), mode)
+                continue
+            self.assertTrue(result.ok, "%s: %r" % (mode, result))
+            if outcome == "empty":
+                self.assertEqual(result.body, b"", mode)
+                continue
+            # The same reply again, fetched from Python, is the expected body.
+            if mode in ("error_404", "oversize", "no_cells", "empty_next_day", "no_hide_link"):
+                self.site.set_fault(mode, pg=pg, count=1)
+            self.assertEqual(result.body, raw_get(self.site.port, PAGE % pg)[1], mode)
+        stalls = {mode: r.ms for (mode, _, _), r in zip(table, results) if "stall" in mode}
+        for mode, ms in stalls.items():
+            self.assertGreaterEqual(ms, SHORT_TIMEOUT_MS - 100, mode)
+            self.assertLess(ms, SHORT_TIMEOUT_MS + 3000, mode)
+        self.assertEqual(len(results[8].body), 700000)
+        self.assertIn(b"404 Not Found", results[5].body)
+
+    def test_refused_and_unknown_host(self):
+        self.site.set_fault("refuse", seconds=2)
+        time.sleep(0.3)
+        refused, unknown = fetch_with_client(
+            self.build, [self.url(PAGE % 1), "http://no-such-host.invalid/tvopas/"])
+        for result in (refused, unknown):
+            self.assertEqual((result.ok, result.thrown, result.kept),
+                             (False, "Network error", True))
+            self.assertLess(result.ms, 2000)
+        self.site.wait_answering()
+
+
+# Replies of the in-test server: name -> (reply bytes, expected outcome).
+# The expected outcome is the body, or None for a failed exchange.
+BLOCK_BODIES = {n: bytes((i * 7 + 1) % 256 for i in range(n)) for n in (511, 512, 1022, 1023)}
+REPLIES = {
+    "crlf": (b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html>\r\nbody\r\n",
+             b"<html>\r\nbody\r\n"),
+    "bare_lf": (b"HTTP/1.0 200 OK\nX-A: b\n\nbody\n", b"body\n"),
+    "cr_inside_lines": (b"HTTP/1.0 200 OK\r\nX-A: a\rb\r\n\r\r\nrest", b"rest"),
+    "body_starts_with_lf": (b"HTTP/1.0 200 OK\r\n\r\n\nX\r\n", b"\nX\r\n"),
+    "header_never_ends": (b"HTTP/1.0 200 OK\r\nX-A: b\r\n", b""),
+    "nothing_at_all": (b"", b""),
+    "leading_empty_line": (b"\n\nafter", b"\nafter"),
+    "eight_bit_body": (b"HTTP/1.0 200 OK\r\n\r\n" + b"\x00\xe4\xf6\xff&amp;" * 300,
+                       b"\x00\xe4\xf6\xff&amp;" * 300),
+    "gzip_header_ignored": (b"HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n"
+                            b"Content-Length: 3\r\n\r\n\x1f\x8b\x08more-than-three",
+                            b"\x1f\x8b\x08more-than-three"),
+}
+for n, body in BLOCK_BODIES.items():
+    REPLIES["block_%d" % n] = (b"HTTP/1.0 200 OK\r\n\r\n" + body, body)
+RESET_REPLY = b"HTTP/1.0 200 OK\r\n\r\n" + b"partial body " * 100
+
+
+class ReplyServer:
+    """Serves /NAME/whole and /NAME/drip: the reply of REPLIES[NAME] in one
+    send or one byte per send, then an orderly close; /reset/MODE sends part
+    of a body and resets the connection."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(16)
+        self.listener.settimeout(0.2)
+        self.port = self.listener.getsockname()[1]
+        self.requests = []
+        self.stopping = False
+        self.deadline = time.monotonic() + 120
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        while not self.stopping and time.monotonic() < self.deadline:
+            try:
+                conn, _ = self.listener.accept()
+            except socket.timeout:
+                continue
+            threading.Thread(target=self.answer, args=(conn,), daemon=True).start()
+        self.listener.close()
+
+    def answer(self, conn):
+        conn.settimeout(10)
+        data = b""
+        while b"\r\n\r\n" not in data:
+            chunk = conn.recv(4096)
+            if not chunk:
+                break
+            data += chunk
+        self.requests.append(data)
+        _, name, how = data.split(b" ")[1].decode("ascii").split("/")
+        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        reply = RESET_REPLY if name == "reset" else REPLIES[name][0]
+        if how == "whole":
+            conn.sendall(reply)
+        else:
+            for i in range(len(reply)):
+                conn.sendall(reply[i:i + 1])
+                time.sleep(0.0002)
+        if name == "reset":
+            time.sleep(0.2)
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\0\0\0\0\0\0\0")
+            conn.close()
+            return
+        conn.shutdown(socket.SHUT_WR)
+        try:
+            while conn.recv(4096):
+                pass
+        except OSError:
+            pass
+        conn.close()
+
+    def stop(self):
+        self.stopping = True
+        self.thread.join(5)
+
+
+class ExactReplies(unittest.TestCase):
+    def test_replies_whole_and_byte_by_byte(self):
+        server = ReplyServer()
+        try:
+            cases = [(name, how) for name in sorted(REPLIES) for how in ("whole", "drip")]
+            cases += [("reset", "whole"), ("reset", "drip")]
+            urls = ["http://127.0.0.1:%d/%s/%s" % (server.port, name, how) for name, how in cases]
+            results = fetch_with_client(harness.build(), urls, timeout_ms=5000)
+        finally:
+            server.stop()
+        for (name, how), result in zip(cases, results):
+            if name == "reset":
+                self.assertFalse(result.ok, how)
+                self.assertTrue(result.kept, how)
+                continue
+            self.assertTrue(result.ok, "%s %s: %r" % (name, how, result))
+            self.assertEqual(result.body, REPLIES[name][1], "%s %s" % (name, how))
+        self.assertEqual(len(server.requests), len(cases))
+
+    def test_connect_that_never_completes_times_out(self):
+        # A listener whose queue is full drops further connection attempts, so
+        # the connect itself has to give up.
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(0)
+        port = listener.getsockname()[1]
+        fillers = []
+        try:
+            for _ in range(4):
+                s = socket.socket()
+                s.setblocking(False)
+                s.connect_ex(("127.0.0.1", port))
+                fillers.append(s)
+            time.sleep(0.2)
+            probe = socket.socket()
+            probe.settimeout(0.5)
+            try:
+                probe.connect(("127.0.0.1", port))
+                self.skipTest("this system does not drop connections to a full queue")
+            except socket.timeout:
+                pass
+            finally:
+                probe.close()
+            result, = fetch_with_client(harness.build(), ["http://127.0.0.1:%d/" % port],
+                                        timeout_ms=SHORT_TIMEOUT_MS)
+            self.assertFalse(result.ok)
+            self.assertGreaterEqual(result.ms, SHORT_TIMEOUT_MS - 100)
+            self.assertLess(result.ms, SHORT_TIMEOUT_MS + 3000)
+        finally:
+            for s in fillers:
+                s.close()
+            listener.close()
+
+
+if __name__ == "__main__":
+    harness.main()
