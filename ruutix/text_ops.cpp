@@ -70,14 +70,16 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   }
   if (strstr(text, needle) == nullptr) return true;
 
-  // The result is built in scratch[0, w), which never holds an occurrence:
-  // characters are pushed one at a time, and when the pushed text ends with
-  // the needle, that is the leftmost occurrence of the whole changed text
-  // (every occurrence has the same length, so the first to end is the first
-  // to begin). It is popped and the replacement is read next, followed by
-  // what was still unread. Pending replacement reads form a stack, since a
-  // replacement can complete an occurrence before it has been read whole.
-  // Runs of unread text that cannot touch a replacement are copied whole.
+  // The result is built in scratch[0, w), which never holds an occurrence.
+  // The leftmost occurrence of the whole changed text is the first one to
+  // end (they all have the same length), so characters are pushed in order
+  // and an occurrence is removed as soon as the pushed text ends with it;
+  // then the replacement is read next, followed by what was still unread.
+  // Pending replacement reads form a stack, since a replacement can complete
+  // an occurrence before it has been read whole. Replacement characters and
+  // the needle length - 1 input characters after them are pushed one at a
+  // time (an occurrence may straddle them); the rest of the input goes in
+  // runs up to its next occurrence.
   const size_t needle_length = strlen(needle);
   const size_t replacement_length = strlen(replacement);
   const char last = needle[needle_length - 1];
@@ -90,37 +92,27 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   // rewrite for ever within the capacity.
   size_t budget = 8 * (limit + 1) + 1024;
   size_t w = 0;
+  // Input characters at the end of scratch[0, w), in a row: [0, w].
+  size_t input_run = 0;
   const char* r = text;
-  // How many characters at the end of scratch are the unread text's own
-  // characters just before r. Once they cover the last needle length - 1
-  // characters of scratch, the next occurrence is the first one in the
-  // unread text from that far back, and everything up to it is copied whole.
-  size_t run = 0;
   bool complete = true;
   for (;;) {
-    const size_t back = w < needle_length - 1 ? w : needle_length - 1;
-    if (pending.empty() && run >= back) {
+    if (pending.empty() && (input_run + 1 >= needle_length || input_run == w)) {
+      // No occurrence can begin before the last needle length - 1 input
+      // characters pushed, so the next one is found in the input itself.
+      size_t back = input_run < needle_length - 1 ? input_run : needle_length - 1;
       const char* found = strstr(r - back, needle);
-      if (!found) {
-        size_t rest = strlen(r);
-        size_t n = rest < limit - w ? rest : limit - w;
-        memcpy(scratch + w, r, n);
-        w += n;
-        if (n < rest) complete = false;
-        break;
-      }
-      // The occurrence ends past r: scratch itself never holds one.
-      size_t k = static_cast<size_t>(found + needle_length - r);
-      if (k > limit - w) {
-        memcpy(scratch + w, r, limit - w);
-        w = limit;
-        complete = false;
-        break;
-      }
-      memcpy(scratch + w, r, k);
-      w += k - needle_length;
-      r += k;
-      run = 0;
+      size_t run = found ? (found >= r ? static_cast<size_t>(found - r) : 0) : strlen(r);
+      size_t n = run < limit - w ? run : limit - w;
+      memcpy(scratch + w, r, n);
+      w += n;
+      r += n;
+      input_run += n;
+      if (n < run) { complete = false; break; }
+      if (!found) break;
+      w -= static_cast<size_t>(r - found);  // the part already pushed
+      r = found + needle_length;
+      input_run = 0;
       if (budget-- == 0) { complete = false; break; }
       pending.push_back(0);
       continue;
@@ -130,18 +122,18 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
       size_t& k = pending.back();
       if (k == replacement_length) { pending.pop_back(); continue; }
       c = replacement[k++];
-      run = 0;
+      input_run = 0;
     } else {
       if (*r == '\0') break;
       c = *r++;
-      ++run;
+      ++input_run;
     }
     if (w == limit) { complete = false; break; }
     scratch[w++] = c;
     if (c == last && w >= needle_length &&
         memcmp(scratch + w - needle_length, needle, needle_length) == 0) {
       w -= needle_length;
-      run = 0;
+      input_run = 0;
       if (budget-- == 0) { complete = false; break; }
       pending.push_back(0);
     }
