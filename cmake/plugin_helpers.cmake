@@ -11,8 +11,8 @@ function(add_plugin_library target output_name)
     string(TOLOWER ${output_name} lower)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${lower}
                           CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    # Template code of the standard library that the static logic library
-    # instantiates (std::vector members) has default visibility; keep it in.
+    # Template code of the standard library that the logic libraries
+    # instantiate keeps default visibility: keep it out of the exports too.
     target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
   endif()
 endfunction()
