@@ -1,0 +1,101 @@
+// The marks of a whole listing page: cell openings, the next-day value and
+// the date of the current day.
+#include <string.h>
+
+#include "platform/clock.h"
+#include "ruutix/scrape.h"
+#include "ruutix/text_ops.h"
+
+namespace ruutix {
+
+const char kCellMarker[] = "<aloitussolu>";
+
+namespace {
+
+const size_t kMarkerLength = sizeof kCellMarker - 1;
+const char kOpeningStart[] = "<td class=\"";
+const size_t kOpeningStartLength = sizeof kOpeningStart - 1;
+// What may follow kOpeningStart in the four openings, in pass order.
+const char* const kOpeningEnds[] = {"first\">", "firstlast\">", "\">", "last\">"};
+
+// Length of the cell opening at `at`, or 0 when `at` begins none.
+size_t OpeningLengthAt(const char* at) {
+  const char* rest = at + kOpeningStartLength;
+  for (const char* end : kOpeningEnds) {
+    size_t n = strlen(end);
+    if (strncmp(rest, end, n) == 0) return kOpeningStartLength + n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void MarkCells(char* text, MarkedPage* page) {
+  // One scan from '<' to '<'. Text before an opening is moved down over the
+  // bytes the shorter marker left free; `kept` is where that text starts.
+  std::vector<size_t>& markers = page->markers;
+  markers.clear();
+  const char* const end = text + strlen(text);
+  char* w = text;
+  const char* kept = text;
+  const char* from = text;
+  while (from < end) {
+    const char* lt = static_cast<const char*>(memchr(from, '<', static_cast<size_t>(end - from)));
+    if (!lt) break;
+    from = lt + 1;
+    if (lt[1] == 't' && strncmp(lt, kOpeningStart, kOpeningStartLength) == 0) {
+      size_t opening = OpeningLengthAt(lt);
+      if (opening == 0) continue;
+      size_t keep = static_cast<size_t>(lt - kept);
+      memmove(w, kept, keep);
+      w += keep;
+      markers.push_back(static_cast<size_t>(w - text));
+      memcpy(w, kCellMarker, kMarkerLength);
+      w += kMarkerLength;
+      kept = from = lt + opening;
+    } else if (lt[1] == 'a' && strncmp(lt, kCellMarker, kMarkerLength) == 0) {
+      // A marker the page held already: it lands where its text is moved.
+      markers.push_back(static_cast<size_t>(w - text) + static_cast<size_t>(lt - kept));
+      from = lt + kMarkerLength;
+    }
+  }
+  size_t keep = static_cast<size_t>(end - kept);
+  memmove(w, kept, keep);
+  w += keep;
+  *w = '\0';
+  page->text = text;
+  page->length = static_cast<size_t>(w - text);
+}
+
+bool FindDayValue(const char* text, char* out, size_t capacity) {
+  out[0] = '\0';
+  const char* current = strstr(text, "<li class=\"current");
+  if (!current) return false;
+  const char* key = strstr(current, "dy=");
+  if (!key) return false;
+  const char* value = key + 3;
+  const char* quote = strchr(value, '"');
+  if (!quote || quote == value) return false;
+  SubText(value, 0, static_cast<long>(quote - value), out, capacity);
+  return true;
+}
+
+void DayKey(const char* text, char* out) {
+  const char* mark = strstr(text, ">Piilota menneet<");
+  // DD.MM.YYYY ends two characters before the mark ("...02.03.2008\">").
+  if (mark && mark - text >= 11) {
+    const char* date = mark - 11;
+    const char key[7] = {date[8], date[9], date[3], date[4], date[0], date[1], '\0'};
+    memcpy(out, key, sizeof key);
+    return;
+  }
+  platform::LocalDateTime now = platform::LocalNow();
+  const int parts[3] = {now.year % 100, now.month, now.day};  // each [0, 99]
+  for (int i = 0; i < 3; ++i) {
+    out[2 * i] = static_cast<char>('0' + parts[i] / 10 % 10);
+    out[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+  }
+  out[6] = '\0';
+}
+
+}  // namespace ruutix

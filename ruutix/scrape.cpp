@@ -1,0 +1,235 @@
+// A channel's column and programmes, and the records of a page's slots.
+#include "ruutix/scrape.h"
+
+#include <string.h>
+
+#include "ruutix/channels.h"
+#include "ruutix/state.h"
+#include "ruutix/text_ops.h"
+
+namespace ruutix {
+
+const char kRowMarker[] = "<rEt>";
+
+namespace {
+
+const char kBeforeTime[] = "-999";
+const char kAfterTime[] = "9999";
+const char kNoTitle[] = "-";
+
+// The place in `needle` to scan for: '=' or '<' are rarer in a listing
+// page than letters, so fewer false starts are compared.
+size_t AnchorOf(const char* needle) {
+  if (const char* eq = strchr(needle, '=')) return static_cast<size_t>(eq - needle);
+  if (const char* lt = strchr(needle, '<')) return static_cast<size_t>(lt - needle);
+  return 0;
+}
+
+// First occurrence of `needle` that starts in [from, to) and ends by `end`
+// (the text's length); -1 when none. Searching only up to the block end
+// gives the same answer as a search to the text's end followed by "is it
+// before the block end", without reading past the block.
+long FindIn(const char* text, long from, long to, size_t end, const char* needle) {
+  if (from < 0 || from >= to) return -1;
+  const size_t n = strlen(needle);
+  const size_t anchor = AnchorOf(needle);
+  const char key = needle[anchor];
+  // Candidates start in [from, to), so their anchor lies in [from + anchor, to + anchor).
+  const char* p = text + from + anchor;
+  size_t scan_end = static_cast<size_t>(to) + anchor;
+  if (scan_end > end) scan_end = end;
+  const char* last = text + scan_end;
+  while (p < last) {
+    p = static_cast<const char*>(memchr(p, key, static_cast<size_t>(last - p)));
+    if (!p) return -1;
+    const char* start = p - anchor;
+    if (static_cast<size_t>(start - text) + n <= end && start[0] == needle[0] &&
+        start[n - 1] == needle[n - 1] && memcmp(start, needle, n) == 0)
+      return static_cast<long>(start - text);
+    ++p;
+  }
+  return -1;
+}
+
+// Up to `count` characters of text[from, length) into `out`, cut to its
+// capacity (SubText without measuring the whole text).
+void CopyPiece(const char* text, size_t length, size_t from, size_t count, char* out,
+               size_t capacity) {
+  size_t n = from < length ? length - from : 0;
+  if (n > count) n = count;
+  if (n > capacity - 1) n = capacity - 1;
+  memcpy(out, text + from, n);
+  out[n] = '\0';
+}
+
+// Appends to a fixed buffer, whole pieces only.
+struct Appender {
+  char* buffer;
+  size_t capacity;
+  size_t length;
+
+  size_t Room() const { return capacity - 1 - length; }
+  void Add(const char* text, size_t n) {
+    if (n > Room()) n = Room();
+    memcpy(buffer + length, text, n);
+    length += n;
+    buffer[length] = '\0';
+  }
+  void Add(const char* text) { Add(text, strlen(text)); }
+};
+
+// One row: time, row text, marker. Fits whole or is left out; returns
+// whether it went in. `reserve` keeps room for what must follow.
+bool AddRow(Appender* out, const char* time, const char* row, size_t reserve) {
+  size_t time_length = strlen(time);
+  size_t row_length = strlen(row);
+  size_t marker_length = sizeof kRowMarker - 1;
+  if (time_length + row_length + marker_length + reserve > out->Room()) return false;
+  out->Add(time, time_length);
+  out->Add(row, row_length);
+  out->Add(kRowMarker, marker_length);
+  return true;
+}
+
+// Programmes of one cell text, each appended as a row. The search position
+// carries from one programme block to the next.
+void ExtractProgrammes(const char* cell, size_t length, const char* link_prefix,
+                       Appender* out, size_t reserve) {
+  const long end = static_cast<long>(length);
+  long p = 0;
+  for (;;) {
+    long b = FindIn(cell, p, end, length, "class=\"program");
+    if (b < 0) return;
+    long e = FindIn(cell, b, end, length, "</div>");
+    // Without a block end neither time nor title can lie before it.
+    if (e < 0) return;
+
+    char* link = g_buffers.LinkText;
+    size_t link_length = CopyText(link, kLinkTextBytes, link_prefix);
+    long h = FindIn(cell, b, e, length, "<a href=\"");
+    if (h >= 0) {
+      long address = h + 9;
+      const char* quote = static_cast<const char*>(
+          memchr(cell + address, '"', length - static_cast<size_t>(address)));
+      // No closing quote at all: nothing after it can be a title either.
+      p = quote ? static_cast<long>(quote - cell) : end;
+      if (quote && p > address)
+        CopyPiece(cell, length, static_cast<size_t>(address), static_cast<size_t>(p - address),
+                  link + link_length, kLinkTextBytes - link_length);
+    }
+
+    long o = FindIn(cell, b, e, length, "class=\"time\">");
+    if (o < 0) return;
+    char* time = g_buffers.TimeText;
+    CopyPiece(cell, length, static_cast<size_t>(o + 13), 5, time, kTimeTextBytes);
+    for (char* c = time; *c; ++c)
+      if (*c == '.') *c = ':';
+    char* key = g_buffers.TimeKey;
+    size_t k = 0;
+    for (const char* c = time; *c; ++c)
+      if (*c != ':') key[k++] = *c;
+    key[k] = '\0';
+
+    long t = FindIn(cell, p, e, length, "class=\"title\">");
+    if (t < 0) return;
+    long title_start = t + 14;
+    const char* close = static_cast<const char*>(
+        memchr(cell + title_start, '<', static_cast<size_t>(e - title_start)));
+    if (!close || close == cell + title_start) return;
+    p = static_cast<long>(close - cell);
+    CopyPiece(cell, length, static_cast<size_t>(title_start), static_cast<size_t>(p - title_start),
+              g_buffers.TitleText, kTitleTextBytes);
+    TrimTitle(g_buffers.TitleText);
+
+    FillRow(time, g_buffers.TitleText, link);
+    if (!AddRow(out, key, g_buffers.RowText, reserve)) return;
+  }
+}
+
+}  // namespace
+
+void TrimTitle(char* title) {
+  size_t start = 0;
+  while (title[start] == ' ') ++start;
+  size_t length = strlen(title + start);
+  memmove(title, title + start, length + 1);
+  while (length > 0 && title[length - 1] == ' ') title[--length] = '\0';
+  if (length > 0 && title[length - 1] == '\n') {
+    title[--length] = '\0';
+    if (length > 0 && title[length - 1] == ' ') title[--length] = '\0';
+  }
+}
+
+void FillRow(const char* time, const char* title, const char* link) {
+  char* row = g_buffers.RowText;
+  CopyText(row, kRowTextBytes, g_buffers.RowTemplate);
+  ReplaceAll(row, kRowTextBytes, "[aika]", time);
+  ReplaceAll(row, kRowTextBytes, "[ohjelma]", title);
+  ReplaceAll(row, kRowTextBytes, "[linkki]", link);
+}
+
+size_t GatherColumn(const MarkedPage& page, int column, int channel_count, char* cell,
+                    size_t capacity) {
+  Appender out{cell, capacity, 0};
+  cell[0] = '\0';
+  const std::vector<size_t>& markers = page.markers;
+  size_t i = static_cast<size_t>(column - 1);
+  size_t step = channel_count > 0 ? static_cast<size_t>(channel_count) : 1;
+  while (i < markers.size() && out.Room() > 0) {
+    size_t from = markers[i];
+    size_t to;
+    if (i + 1 < markers.size()) {
+      to = markers[i + 1];
+    } else {
+      const char* table_end = strstr(page.text + from, "</table>");
+      if (!table_end) break;
+      to = static_cast<size_t>(table_end - page.text);
+    }
+    out.Add(page.text + from, to - from);
+    // The marker that ends this cell counts as the first of the next N.
+    i += step;
+  }
+  return out.length;
+}
+
+void ScrapePagePair(int page_index, const MarkedPage& current, const MarkedPage& next) {
+  int first = 1;
+  for (int i = 0; i < page_index; ++i) first += kPageChannelCounts[i];
+  const int count = kPageChannelCounts[page_index];
+  for (int column = 1; column <= count; ++column) g_slots.Record[first + column - 1].clear();
+
+  char link_prefix[kLinkTextBytes];
+  CopyText(link_prefix, sizeof link_prefix, "%l");
+  CopyText(link_prefix + 2, sizeof link_prefix - 2, g_site_host);
+  FillRow("", kNoTitle, link_prefix);
+  char sentinel[kRowTextBytes];
+  CopyText(sentinel, sizeof sentinel, g_buffers.RowText);
+  // Room every channel text keeps for its closing rows: the after-sentinel
+  // row (pass 2) or the marker that ends the last row.
+  const size_t closing = 4 + strlen(sentinel) + (sizeof kRowMarker - 1);
+
+  char day_key[8];
+  DayKey(current.text, day_key);
+
+  for (int pass = 1; pass <= 2; ++pass) {
+    const MarkedPage& page = pass == 1 ? current : next;
+    for (int column = 1; column <= count; ++column) {
+      int position = first + column - 1;
+      if (g_buffers.Selected[position] != '1') continue;
+      size_t cell_length = GatherColumn(page, column, count, g_buffers.CellText, kCellTextBytes);
+      Appender out{g_buffers.OutputText, kOutputTextBytes, 0};
+      g_buffers.OutputText[0] = '\0';
+      if (pass == 1) {
+        out.Add(day_key);
+        out.Add(kRowMarker);
+        AddRow(&out, kBeforeTime, sentinel, 0);
+      }
+      ExtractProgrammes(g_buffers.CellText, cell_length, link_prefix, &out,
+                        pass == 2 ? closing : 0);
+      if (pass == 2) AddRow(&out, kAfterTime, sentinel, 0);
+      g_slots.Record[position].append(out.buffer, out.length);
+    }
+  }
+}
+
+}  // namespace ruutix

@@ -1,0 +1,241 @@
+// The refresh stage through its fetch seam: the schedule on a test clock,
+// the pages it asks for, the failures that keep records, the record bytes.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "ruutix/refresh.h"
+#include "ruutix/state.h"
+#include "tests/refresh/page_fixture.h"
+
+namespace ruutix {
+namespace {
+
+using refresh_test::Block;
+using refresh_test::CurrentUrl;
+using refresh_test::ListingPage;
+using refresh_test::NextUrl;
+using refresh_test::PageShape;
+using refresh_test::PageSource;
+using refresh_test::Programme;
+using refresh_test::RawCellPage;
+
+const uint64_t kMinute = 600000000ULL;
+// 2 March 2008 12:00 UTC as a file time.
+const uint64_t kStart = 128489472000000000ULL;
+uint64_t g_now = kStart;
+
+uint64_t TestUtc() { return g_now; }
+platform::LocalDateTime TestLocal() { return {2008, 3, 2, 14, 0, 0}; }
+
+const char kHost[] = "127.0.0.1:18080";
+
+class RefreshStageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LoadState());
+    CopyText(g_site_host, kSiteHostBytes, kHost);
+    g_now = kStart;
+    platform::OverrideClock(TestUtc, TestLocal);
+    refresh_test::ServePages(&source_);
+  }
+  void TearDown() override {
+    refresh_test::ServePages(nullptr);
+    platform::OverrideClock(nullptr, nullptr);
+    UnloadState();
+  }
+
+  void ServePair(int page, const std::string& current, const std::string& next,
+                 const std::string& day_value = "2008-03-03") {
+    source_.pages[CurrentUrl(kHost, page)] = current;
+    source_.pages[NextUrl(kHost, page, day_value)] = next;
+  }
+  void Refresh(const char* layout, const char* links = "e") {
+    RefreshIfDue("3", "e", links, "", layout);
+  }
+
+  PageSource source_;
+};
+
+TEST_F(RefreshStageTest, ExampleRecordByteForByte) {
+  ServePair(1, ListingPage({{{"20.30", "News", "/o/1"}}, {}, {}, {}, {}}),
+            ListingPage({{{"07.15", "Film", "/o/2"}}, {}, {}, {}, {}}));
+  Refresh("[yle1]");
+  EXPECT_EQ("080302<rEt>-999 -%b<rEt>203020:30 News%b<rEt>071507:15 Film%b<rEt>9999 -%b<rEt>",
+            g_slots.Record[1]);
+  EXPECT_EQ("", g_slots.Record[2]);  // on the page but not selected
+  EXPECT_EQ(360, g_refresh_minutes);
+  std::vector<std::string> expected = {CurrentUrl(kHost, 1), NextUrl(kHost, 1, "2008-03-03")};
+  EXPECT_EQ(expected, source_.log);
+
+  // Links on: the link prefix and the block's address end each row.
+  g_now += 400 * kMinute;
+  Refresh("[yle1]", "k");
+  EXPECT_EQ("080302<rEt>-999 -%l127.0.0.1:18080%b<rEt>"
+            "203020:30 News%l127.0.0.1:18080/o/1%b<rEt>"
+            "071507:15 Film%l127.0.0.1:18080/o/2%b<rEt>"
+            "9999 -%l127.0.0.1:18080%b<rEt>",
+            g_slots.Record[1]);
+}
+
+TEST_F(RefreshStageTest, ChannelWithoutProgrammes) {
+  ServePair(1, ListingPage({{}, {}, {}, {}, {}}), ListingPage({{}, {}, {}, {}, {}}));
+  Refresh("[mtv3]");
+  EXPECT_EQ("080302<rEt>-999 -%b<rEt>9999 -%b<rEt>", g_slots.Record[3]);
+}
+
+TEST_F(RefreshStageTest, Schedule) {
+  ServePair(8, RawCellPage({""}), RawCellPage({""}));
+  struct Step {
+    uint64_t minutes_later;  // since the previous step
+    bool page_served;
+    bool fetches;
+    int interval_after;
+    const char* note;
+  };
+  const Step steps[] = {
+      {0, true, true, 360, "first call after load refreshes"},
+      {1, true, false, 360, "a minute later: no"},
+      {358, true, false, 360, "359 minutes after the refresh: no"},
+      {1, false, true, 15, "six hours: yes, and the page fails"},
+      {14, true, false, 15, "14 minutes after a failure: no"},
+      {1, true, true, 360, "15 minutes after a failure: yes"},
+      {359, true, false, 360, "back to six hours"},
+  };
+  size_t requests = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.note);
+    g_now += s.minutes_later * kMinute;
+    if (!s.page_served) source_.pages.erase(CurrentUrl(kHost, 8));
+    else source_.pages[CurrentUrl(kHost, 8)] = RawCellPage({""});
+    Refresh("[canal+hd]");
+    EXPECT_EQ(s.fetches, source_.log.size() > requests);
+    requests = source_.log.size();
+    EXPECT_EQ(s.interval_after, g_refresh_minutes);
+  }
+}
+
+TEST_F(RefreshStageTest, SettingsChangeOnlyAtARefresh) {
+  ServePair(1, RawCellPage({""}), RawCellPage({""}));
+  ServePair(2, RawCellPage({""}), RawCellPage({""}));
+  Refresh("[yle1]");
+  g_now += 10 * kMinute;
+  RefreshIfDue("9", "k", "k", "x", "[jim]");
+  EXPECT_STREQ("[yle1]", g_buffers.Layout);
+  EXPECT_STREQ("3", g_buffers.RowCount);
+  EXPECT_EQ('1', g_buffers.Selected[1]);
+  g_now += 360 * kMinute;
+  source_.log.clear();
+  RefreshIfDue("9", "k", "k", "x", "[jim]");
+  EXPECT_STREQ("[jim]", g_buffers.Layout);
+  EXPECT_EQ('0', g_buffers.Selected[1]);
+  EXPECT_EQ('1', g_buffers.Selected[8]);
+  // Page 1 stays needed although no channel of it is chosen any more.
+  std::vector<std::string> expected = {CurrentUrl(kHost, 1), NextUrl(kHost, 1, "2008-03-03"),
+                                       CurrentUrl(kHost, 2), NextUrl(kHost, 2, "2008-03-03")};
+  EXPECT_EQ(expected, source_.log);
+}
+
+TEST_F(RefreshStageTest, NoChannelNoFetch) {
+  g_refresh_minutes = 15;
+  Refresh("nothing here");
+  EXPECT_TRUE(source_.log.empty());
+  EXPECT_EQ(360, g_refresh_minutes);
+}
+
+TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
+  const std::string good = ListingPage({{{"20.30", "News", "/o/1"}}});
+  const std::string good_next = ListingPage({{{"07.15", "Film", "/o/2"}}});
+  PageShape empty_dy;
+  empty_dy.day_value = "";
+  PageShape no_current;
+  no_current.current_item = false;
+  PageShape long_dy;
+  long_dy.day_value = std::string(40, '9');  // the next-day URL no longer fits
+  struct Case {
+    std::string current;  // "-" for: no answer at all
+    std::string next;
+    bool fails;
+    size_t requests;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"-", good_next, true, 3, "current-day page: three tries, no answer"},
+      {good, "-", true, 4, "next-day page: three tries, no answer"},
+      {"Network error", good_next, true, 1, "a page whose text is \"Network error\""},
+      {ListingPage({{{"20.30", "News", "/o/1"}}}, empty_dy), good_next, true, 1,
+       "empty next-day value"},
+      {ListingPage({{{"20.30", "News", "/o/1"}}}, no_current), good_next, true, 1,
+       "no current day item"},
+      {ListingPage({{{"20.30", "News", "/o/1"}}}, long_dy), good_next, true, 1,
+       "next-day URL too long for PageUrl"},
+      {"<li class=\"current\"><a href=\"?dy=2008-03-03\">x</a>no cells", good_next, true, 2,
+       "current-day page without cells"},
+      {good, "<html>no cells</html>", false, 2, "next-day page without cells is no failure"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    source_.pages.clear();
+    ServePair(8, good, good_next);
+    g_now += 400 * kMinute;
+    Refresh("[canal+hd]");
+    ASSERT_EQ(360, g_refresh_minutes);
+    const std::string before = g_slots.Record[33];
+    ASSERT_NE(std::string::npos, before.find("News"));
+
+    source_.pages.clear();
+    std::string day_value = c.current.find("dy=" + long_dy.day_value) != std::string::npos
+                                ? long_dy.day_value
+                                : "2008-03-03";
+    if (c.current != "-") source_.pages[CurrentUrl(kHost, 8)] = c.current;
+    if (c.next != "-") source_.pages[NextUrl(kHost, 8, day_value)] = c.next;
+    source_.log.clear();
+    g_now += 400 * kMinute;
+    Refresh("[canal+hd]");
+    EXPECT_EQ(c.requests, source_.log.size());
+    if (c.fails) {
+      EXPECT_EQ(15, g_refresh_minutes);
+      EXPECT_EQ(before, g_slots.Record[33]);
+    } else {
+      EXPECT_EQ(360, g_refresh_minutes);
+      EXPECT_EQ("080302<rEt>-999 -%b<rEt>203020:30 News%b<rEt>9999 -%b<rEt>", g_slots.Record[33]);
+    }
+  }
+}
+
+TEST_F(RefreshStageTest, OneFailedPageDoesNotStopTheOthers) {
+  ServePair(1, ListingPage({{{"20.30", "A", ""}}, {}, {}, {}, {}}), RawCellPage({}));
+  ServePair(2, ListingPage({{{"21.30", "B", ""}}, {}, {}, {}, {}}), RawCellPage({}));
+  source_.pages.erase(CurrentUrl(kHost, 1));
+  Refresh("[yle1][yleteema]");
+  EXPECT_EQ(15, g_refresh_minutes);
+  EXPECT_EQ("", g_slots.Record[1]);
+  EXPECT_EQ("080302<rEt>-999 -%b<rEt>213021:30 B%b<rEt>9999 -%b<rEt>", g_slots.Record[6]);
+}
+
+TEST_F(RefreshStageTest, LongPageIsCut) {
+  std::string big = ListingPage({{{"20.30", "News", ""}}});
+  big.insert(big.find("<table"), std::string(kPageBufferBytes + 5000, ' '));
+  ServePair(8, big, big);
+  Refresh("[canal+hd]");
+  EXPECT_EQ(kPageBufferBytes - 1, strlen(g_page_buffer));
+  // The table lay past the cut: no cells, so the page fails.
+  EXPECT_EQ(15, g_refresh_minutes);
+}
+
+TEST_F(RefreshStageTest, DoubledTagFillsBothSlots) {
+  ServePair(16, ListingPage({{{"10.00", "World news", ""}}, {}, {}, {}, {}}), RawCellPage({}));
+  ServePair(23, ListingPage({{}, {{"11.00", "Other world", ""}}, {}}), RawCellPage({}));
+  Refresh("[bbcworld]");
+  EXPECT_EQ("080302<rEt>-999 -%b<rEt>100010:00 World news%b<rEt>9999 -%b<rEt>",
+            g_slots.Record[63]);
+  EXPECT_EQ("080302<rEt>-999 -%b<rEt>110011:00 Other world%b<rEt>9999 -%b<rEt>",
+            g_slots.Record[96]);
+}
+
+}  // namespace
+}  // namespace ruutix

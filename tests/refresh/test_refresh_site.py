@@ -1,0 +1,190 @@
+"""The refresh stage against the bundled listings site, through the shipped
+HTTP client: natively, and as a Windows program under Wine with Wine's
+registry. The records of the chosen channels must equal the ones built
+from what the site says it generated (its /_control/schedule), for pages
+with one to five channels, the doubled "[bbcworld]" and tags that begin
+alike.
+"""
+import datetime
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
+import harness  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from listings_site import ListingSite  # noqa: E402
+
+# Channel tags by page, as the plug-in's table lists them (page: tags).
+LAYOUT = ("[canal+hd]%b[discoverytravel] [travelchannel]%b[bbcworld]%b[mtv3max][mtv3fakta]"
+          "[subtvjuniori]%b[yle1][yle2][mtv3][nelonen][subtv]%b[tv4+] [tv4film]")
+# Positions each tag stands at (page, column), for the tags of LAYOUT.
+EXPECTED_PLACES = {
+    33: (8, 1), 98: (24, 1), 99: (24, 2), 63: (16, 1), 96: (23, 2),
+    11: (3, 1), 13: (3, 3), 14: (3, 4), 1: (1, 1), 2: (1, 2), 3: (1, 3), 4: (1, 4),
+    5: (1, 5), 79: (19, 2), 81: (19, 4),
+}
+
+
+def trim_title(title):
+    title = title.lstrip(b" ").rstrip(b" ")
+    if title.endswith(b"\n"):
+        title = title[:-1]
+        if title.endswith(b" "):
+            title = title[:-1]
+    return title
+
+
+def row(template, time, title, link):
+    # "[aika]", "[ohjelma]", "[linkki]" in that order, as the plug-in fills them.
+    text = template.replace(b"[aika]", time)
+    text = text.replace(b"[ohjelma]", title)
+    return text.replace(b"[linkki]", link)
+
+
+def expected_record(site, page, column, template, next_day=True):
+    prefix = b"%l" + site.host.encode("ascii")
+    sentinel = row(template, b"", b"-", prefix)
+    current = site.schedule(page, "current")
+    record = current["day_key"].encode("ascii") + b"<rEt>-999" + sentinel + b"<rEt>"
+    for day in ("current", "next") if next_day else ("current",):
+        schedule = current if day == "current" else site.schedule(page, "next")
+        channel = schedule["channels"][column - 1]
+        for programme in channel["programmes"]:
+            shown = programme["time"].replace(".", ":").encode("ascii")
+            title = trim_title(programme["title"].encode("cp1252"))
+            link = prefix + (programme["href"] or "").encode("cp1252")
+            record += shown.replace(b":", b"") + row(template, shown, title, link) + b"<rEt>"
+    return record + b"9999" + sentinel + b"<rEt>"
+
+
+class Probe:
+    """refresh_probe as a running process: one refresh at start, more on request."""
+
+    def __init__(self, build, site, layout):
+        build.set_registry({harness.SITE_KEY: {"SiteHost": site.host}})
+        args = ["3", "e", "k", "", layout]
+        if build.windows:
+            command = build.wine_command(os.path.join(build.bin, "refresh_probe.exe"), *args)
+        else:
+            command = [os.path.join(build.bin, "refresh_probe")] + args
+        env = dict(os.environ)
+        if not build.windows:
+            env["PLUGIN_REGISTRY"] = build.registry_file
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        env=env)
+        first = self.process.stdout.readline().decode("ascii").strip()
+        self.placeholder = first == "client placeholder"
+        self.first_line = first
+
+    def read_result(self, first=None):
+        """(refresh minutes, {position: record bytes}) of one refresh."""
+        minutes, records = None, {}
+        line = first
+        while True:
+            if line is None:
+                line = self.process.stdout.readline().decode("ascii").strip()
+            if line == "end" or line == "":
+                return minutes, records
+            parts = line.split(" ")
+            if parts[0] == "minutes":
+                minutes = int(parts[1])
+            elif parts[0] == "record":
+                records[int(parts[1])] = bytes.fromhex(parts[2] if len(parts) > 2 else "")
+            line = None
+
+    def first(self):
+        return self.read_result(self.first_line)
+
+    def again(self):
+        self.process.stdin.write(b"again\n")
+        self.process.stdin.flush()
+        return self.read_result()
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=120)
+
+
+TEMPLATE = b"[aika] [ohjelma][linkki]%b"
+
+
+class RefreshAgainstSite(unittest.TestCase):
+    def start_probe(self, site, layout):
+        probe = Probe(harness.build(), site, layout)
+        self.addCleanup(probe.close)
+        if probe.placeholder:
+            self.skipTest("this build's HTTP client is the placeholder")
+        return probe
+
+    def test_records_equal_the_sites_schedule(self):
+        with ListingSite(date="2026-12-23", time="20:15") as site:
+            minutes, records = self.start_probe(site, LAYOUT).first()
+            self.assertEqual(360, minutes)
+            self.assertEqual(sorted(EXPECTED_PLACES), sorted(records))
+            for position, (page, column) in sorted(EXPECTED_PLACES.items()):
+                with self.subTest(position=position, page=page):
+                    self.assertEqual(expected_record(site, page, column, TEMPLATE),
+                                     records[position])
+            # Every needed page twice, nothing else: pages 1, 3, 8, 16, 19, 23, 24.
+            paths = [r["request_line"].split(" ")[1] for r in site.log()]
+            pages = sorted({int(p.split("pg=")[1].split("&")[0]) for p in paths})
+            self.assertEqual([1, 3, 8, 16, 19, 23, 24], pages)
+            self.assertEqual(14, len(paths))
+
+    def test_site_faults(self):
+        # (fault, day it hits, fails the page, requests of the faulted refresh)
+        cases = [
+            ("refuse", None, True, 0),  # refused connections never reach the log
+            ("error_404", "current", True, 1),
+            ("no_current_day", "current", True, 1),
+            ("empty_next_day", "current", True, 1),
+            ("no_cells", "current", True, 2),
+            ("no_cells", "next", False, 2),
+            ("no_hide_link", "current", False, 2),
+        ]
+        # The site's day lies days before the local one, so a day key taken
+        # from the local date shows.
+        site_day = datetime.date.today() - datetime.timedelta(days=3)
+        with ListingSite(date=site_day.isoformat(), time="20:15") as site:
+            probe = self.start_probe(site, "[canal+hd]")
+            minutes, good = probe.first()
+            self.assertEqual(360, minutes)
+            self.assertEqual(expected_record(site, 8, 1, TEMPLATE), good[33])
+            for mode, day, fails, requests in cases:
+                with self.subTest(mode=mode, day=day):
+                    site.log(clear=True)
+                    if mode == "refuse":
+                        site.set_fault("refuse", seconds=2)
+                        time.sleep(0.5)  # until the site has stopped listening
+                    else:
+                        site.set_fault(mode, pg=8, day=day)
+                    minutes, records = probe.again()
+                    if mode == "refuse":
+                        time.sleep(2.5)  # the site answers nothing meanwhile
+                    self.assertEqual(requests, len(site.log()))
+                    site.clear_faults()
+                    if fails:
+                        self.assertEqual(15, minutes)
+                        self.assertEqual(good[33], records[33])
+                    elif day == "next":
+                        # Only the after-sentinel row from the next day.
+                        self.assertEqual(360, minutes)
+                        self.assertEqual(
+                            expected_record(site, 8, 1, TEMPLATE, next_day=False), records[33])
+                    else:
+                        # Without the link the day key is the local date.
+                        self.assertEqual(360, minutes)
+                        self.assertEqual(time.strftime("%y%m%d").encode("ascii") + good[33][6:],
+                                         records[33])
+                    # A clean refresh puts the full record back.
+                    minutes, records = probe.again()
+                    self.assertEqual(360, minutes)
+                    self.assertEqual(good[33], records[33])
+
+
+if __name__ == "__main__":
+    harness.main()

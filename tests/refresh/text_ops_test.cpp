@@ -1,0 +1,169 @@
+// FindFrom, SubText and ReplaceAll; ReplaceAll against the plain version
+// that searches again from the start after every replacement.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "ruutix/text_ops.h"
+#include "tests/refresh/page_fixture.h"
+
+namespace ruutix {
+namespace {
+
+// Restart-from-the-start replacement; false when it did not end within
+// `max_steps` replacements (rule sets that rewrite for ever).
+bool RestartReplaceAll(std::string* text, const std::string& needle,
+                       const std::string& replacement, int max_steps) {
+  for (int step = 0; step < max_steps; ++step) {
+    size_t at = text->find(needle);
+    if (at == std::string::npos) return true;
+    text->replace(at, needle.size(), replacement);
+  }
+  return text->find(needle) == std::string::npos;
+}
+
+// Each occurrence of the original text replaced once, left to right.
+std::string ReplaceEachOnce(const std::string& text, const std::string& needle,
+                            const std::string& replacement) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at; (at = text.find(needle, from)) != std::string::npos; from = at + needle.size())
+    out += text.substr(from, at - from) + replacement;
+  return out + text.substr(from);
+}
+
+std::string Ours(const std::string& text, const std::string& needle,
+                 const std::string& replacement, size_t capacity, bool* complete) {
+  std::string buffer(capacity + 1, '#');  // one guard byte past the capacity
+  buffer.replace(0, text.size() + 1, text.c_str(), text.size() + 1);
+  std::string scratch(capacity, '\0');
+  *complete = ReplaceAll(&buffer[0], capacity, needle.c_str(), replacement.c_str(),
+                         &scratch[0], scratch.size());
+  EXPECT_EQ('#', buffer[capacity]) << "written past the capacity";
+  return std::string(buffer.c_str());
+}
+
+TEST(TextOpsTest, FindFromAndSubText) {
+  EXPECT_EQ(0, FindFrom(0, "abcabc", "abc"));
+  EXPECT_EQ(3, FindFrom(1, "abcabc", "abc"));
+  EXPECT_EQ(-1, FindFrom(4, "abcabc", "abc"));
+  EXPECT_EQ(-1, FindFrom(6, "abcabc", "c"));   // start at the end
+  EXPECT_EQ(-1, FindFrom(60, "abcabc", "c"));  // start past the end
+  EXPECT_EQ(-1, FindFrom(0, "", "a"));
+  char out[4];
+  EXPECT_EQ(2u, SubText("abcdef", 4, 10, out, sizeof out));
+  EXPECT_STREQ("ef", out);
+  EXPECT_EQ(3u, SubText("abcdef", 0, 5, out, sizeof out));  // cut at the capacity
+  EXPECT_STREQ("abc", out);
+  EXPECT_EQ(0u, SubText("abc", 3, 2, out, sizeof out));
+  EXPECT_STREQ("", out);
+}
+
+TEST(TextOpsTest, ReplaceAllKnownCases) {
+  struct Case {
+    const char* text;
+    const char* needle;
+    const char* replacement;
+    const char* expected;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"&amp;amp;", "&amp;", "&", "&", "replacement completes a new occurrence"},
+      {"&amp;amp;amp;x", "&amp;", "&", "&x", "completes twice"},
+      {"aaa", "aa", "a", "a", "overlapping occurrences"},
+      {"xyz", "q", "r", "xyz", "no occurrence"},
+      {"[aika] [aika]", "[aika]", "", " ", "empty replacement"},
+      {"[ohjelma]", "[ohjelma]", "a [ohjelma] b", "a [ohjelma] b",
+       "replacement holds the needle: once"},
+      {"x[o]y[o]", "[o]", "[o][o]", "x[o][o]y[o][o]", "holds the needle, left to right"},
+      {"<td class=\"first\">a<td class=\"first\">", "<td class=\"first\">", "<aloitussolu>",
+       "<aloitussolu>a<aloitussolu>", "cell opening"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    bool complete = false;
+    EXPECT_EQ(c.expected, Ours(c.text, c.needle, c.replacement, 64, &complete));
+    EXPECT_TRUE(complete);
+  }
+}
+
+TEST(TextOpsTest, ReplaceAllMatchesRestartVersionOnRandomTexts) {
+  std::mt19937 random(20080302);
+  const std::string alphabet = "ab&;";
+  auto word = [&](size_t min, size_t max) {
+    size_t n = std::uniform_int_distribution<size_t>(min, max)(random);
+    std::string w;
+    for (size_t i = 0; i < n; ++i)
+      w += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+    return w;
+  };
+  int compared = 0, once = 0;
+  for (int round = 0; round < 60000; ++round) {
+    // Mostly short texts; every tenth a long one, where whole runs of text
+    // lie between occurrences.
+    std::string text = round % 10 == 0 ? word(100, 400) : word(0, 40);
+    std::string needle = word(1, 4);
+    std::string replacement = word(0, 6);
+    // Make completing replacements common: a replacement that is a
+    // piece of the needle, as "&" in "&amp;".
+    if (round % 3 == 0 && needle.size() > 1) replacement = needle.substr(0, 1 + round % (needle.size() - 1));
+    bool complete = false;
+    std::string ours = Ours(text, needle, replacement, 4096, &complete);
+    if (replacement.find(needle) != std::string::npos) {
+      ASSERT_EQ(ReplaceEachOnce(text, needle, replacement), ours)
+          << text << " | " << needle << " | " << replacement;
+      ++once;
+      continue;
+    }
+    std::string expected = text;
+    if (!RestartReplaceAll(&expected, needle, replacement, 2000)) continue;
+    if (expected.size() > 4095) continue;
+    ASSERT_EQ(expected, ours) << text << " | " << needle << " | " << replacement;
+    ASSERT_TRUE(complete);
+    ++compared;
+  }
+  EXPECT_GT(compared, 30000);
+  EXPECT_GT(once, 1000);
+}
+
+TEST(TextOpsTest, ReplaceAllMatchesRestartVersionOnAPage) {
+  std::vector<std::vector<refresh_test::Programme>> columns(5);
+  for (int c = 0; c < 5; ++c)
+    for (int i = 0; i < 12; ++i)
+      columns[c].push_back({"1" + std::to_string(c) + ".0" + std::to_string(i % 10),
+                            "Ohjelma &amp;amp; " + std::to_string(i), "/o/" + std::to_string(i)});
+  refresh_test::PageShape shape;
+  shape.table_rows = 4;
+  const std::string page = refresh_test::ListingPage(columns, shape);
+  const char* const needles[] = {"<td class=\"\">", "<span class=\"", "</div>\n<div", "&amp;",
+                                 "\n"};
+  const char* const replacements[] = {"<aloitussolu>", "", "&", "</div><", "amp;"};
+  for (const char* needle : needles)
+    for (const char* replacement : replacements) {
+      std::string expected = page;
+      if (std::string(replacement).find(needle) != std::string::npos) continue;
+      ASSERT_TRUE(RestartReplaceAll(&expected, needle, replacement, 100000));
+      bool complete = false;
+      EXPECT_EQ(expected, Ours(page, needle, replacement, page.size() * 2, &complete))
+          << needle << " -> " << replacement;
+    }
+}
+
+TEST(TextOpsTest, ReplaceAllCutsAtTheCapacity) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(std::uniform_int_distribution<int>(0, 30)(random), 'a');
+    size_t capacity = std::uniform_int_distribution<size_t>(1, 40)(random);
+    text = text.substr(0, capacity - 1);
+    bool complete = false;
+    std::string ours = Ours(text, "a", "bb", capacity, &complete);
+    std::string full(2 * text.size(), 'b');
+    ASSERT_LE(ours.size(), capacity - 1);
+    EXPECT_EQ(full.size() <= capacity - 1, complete);
+    EXPECT_EQ(full.substr(0, ours.size()), ours);
+  }
+}
+
+}  // namespace
+}  // namespace ruutix
