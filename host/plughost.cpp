@@ -4,7 +4,11 @@
 //   plughost [--show] LIBRARY
 //       init, every data function with its getparam text, getinfo 0..6
 //   plughost [--show] [--every SECONDS --times N] [--no-startup] LIBRARY FUNCTION ARG...
-//       calls one data function with text arguments and prints the result
+//            [--then FUNCTION ARG...]...
+//       calls one data function with text arguments and prints the result;
+//       each --then adds a further call in the same process, as a desktop
+//       with several displays of one plug-in makes them (a progress bar
+//       after the listing, say)
 //
 // A library that exports dlltype is a calendar-style plug-in: dllstartup is
 // called before the first data call (unless --no-startup) and every data
@@ -52,16 +56,18 @@ struct Options {
   double every_seconds = 0;
   long times = 1;
   std::string library;
-  std::string function;
-  std::vector<std::string> args;
-  bool call = false;
+  struct Call {
+    std::string function;
+    std::vector<std::string> args;
+  };
+  std::vector<Call> calls;  // empty: describe the library
 };
 
 int Usage() {
   fprintf(stderr,
           "usage: plughost [--show] LIBRARY\n"
           "       plughost [--show] [--every SECONDS --times N] [--no-startup] LIBRARY "
-          "FUNCTION ARG...\n");
+          "FUNCTION ARG... [--then FUNCTION ARG...]...\n");
   return 2;
 }
 
@@ -84,10 +90,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   }
   if (i >= argc) return false;
   options.library = argv[i++];
-  if (i < argc) {
-    options.call = true;
-    options.function = argv[i++];
-    for (; i < argc; ++i) options.args.push_back(argv[i]);
+  while (i < argc) {
+    options.calls.push_back({argv[i++], {}});
+    for (; i < argc && strcmp(argv[i], "--then") != 0; ++i)
+      options.calls.back().args.push_back(argv[i]);
+    if (i < argc && ++i == argc) return false;  // --then without a function
   }
   return options.times >= 1;
 }
@@ -179,19 +186,34 @@ int Describe(Plugin& plugin, bool show) {
   return 0;
 }
 
-int CallFunction(Plugin& plugin, const Options& options) {
+// The export of one call, checked against its getparam text; null after
+// printing the reason, with the exit status in `status`.
+void* FindDataFunction(Plugin& plugin, const Options::Call& call, int& status) {
   auto getparam = reinterpret_cast<TextFnText>(plugin.Find("getparam"));
-  void* fn = plugin.Find(options.function.c_str());
+  void* fn = plugin.Find(call.function.c_str());
   if (!fn || !getparam) {
-    fprintf(stderr, "plughost: the library has no export %s\n", options.function.c_str());
-    return 1;
+    fprintf(stderr, "plughost: the library has no export %s\n", call.function.c_str());
+    status = 1;
+    return nullptr;
   }
-  size_t wanted = Split(getparam(options.function.c_str()), '|').size();
-  if (options.args.size() != wanted || wanted > kMaxArgs ||
+  size_t wanted = Split(getparam(call.function.c_str()), '|').size();
+  if (call.args.size() != wanted || wanted > kMaxArgs ||
       (plugin.calendar_style() && wanted > 4)) {
-    fprintf(stderr, "plughost: %s takes %zu arguments, %zu given\n", options.function.c_str(),
-            wanted, options.args.size());
-    return 2;
+    fprintf(stderr, "plughost: %s takes %zu arguments, %zu given\n", call.function.c_str(),
+            wanted, call.args.size());
+    status = 2;
+    return nullptr;
+  }
+  return fn;
+}
+
+int CallFunctions(Plugin& plugin, const Options& options) {
+  std::vector<void*> functions;
+  for (const Options::Call& call : options.calls) {
+    int status = 0;
+    void* fn = FindDataFunction(plugin, call, status);
+    if (!fn) return status;
+    functions.push_back(fn);
   }
   if (plugin.calendar_style() && options.startup) {
     auto dllstartup = reinterpret_cast<IntFnInt2>(plugin.Find("dllstartup"));
@@ -202,12 +224,14 @@ int CallFunction(Plugin& plugin, const Options& options) {
     int count = dllstartup(0, 0);
     if (!options.show) printf("dllstartup: %d\n", count);
   }
-  std::vector<const char*> args;
-  for (const std::string& a : options.args) args.push_back(a.c_str());
   for (long n = 0; n < options.times; ++n) {
     if (n > 0 && options.every_seconds > 0)
       std::this_thread::sleep_for(std::chrono::duration<double>(options.every_seconds));
-    PrintText(CallData(fn, plugin.calendar_style(), args), options.show);
+    for (size_t c = 0; c < functions.size(); ++c) {
+      std::vector<const char*> args;
+      for (const std::string& a : options.calls[c].args) args.push_back(a.c_str());
+      PrintText(CallData(functions[c], plugin.calendar_style(), args), options.show);
+    }
   }
   if (plugin.calendar_style() && options.startup) {
     if (auto dllshutdown = reinterpret_cast<IntFnInt>(plugin.Find("dllshutdown")))
@@ -223,5 +247,5 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) return Usage();
   Plugin plugin;
   if (!plugin.Open(options.library)) return 1;
-  return options.call ? CallFunction(plugin, options) : Describe(plugin, options.show);
+  return options.calls.empty() ? Describe(plugin, options.show) : CallFunctions(plugin, options);
 }
