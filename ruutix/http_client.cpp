@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "ruutix/http_reply.h"
+
 namespace ruutix {
 
 const char kNetworkError[] = "Network error";
@@ -11,11 +13,6 @@ namespace {
 const size_t kSchemeSize = 20;
 const size_t kHostSize = 256;
 const size_t kPathSize = 1024;
-const int kReceiveBufferSize = 512;
-const int kBodyBlock = kReceiveBufferSize - 1;  // at most 511 bytes per receive
-// A reply that never ends would grow the body without bound; far above any
-// listing page, it fails the exchange instead.
-const size_t kMaxBodyBytes = 16u * 1024u * 1024u;
 // Port numbers above this are not kept growing while parsed (no overflow).
 const int32_t kPortCeiling = 99999;
 
@@ -41,38 +38,13 @@ const char* const kRequestHeaderLines[] = {
     "User-Agent: Mozilla/4.0\r\n",
 };
 
-// Header phase: drops bytes up to and including the empty line. Returns
-// false on a receive error or time-out; an orderly close ends it as done.
-bool SkipHeader(platform::SocketHandle socket, bool* closed) {
-  char byte;
-  int line_length = 0;  // characters on the current line other than CR
-  for (;;) {
-    int n = platform::ReceiveBytes(socket, &byte, 1, TimeoutMs());
-    if (n == platform::kReceiveClosed) {
-      *closed = true;
-      return true;
-    }
-    if (n < 0) return false;
-    if (byte == '\n') {
-      if (line_length == 0) return true;
-      line_length = 0;
-    } else if (byte != '\r') {
-      ++line_length;
-    }
-  }
-}
+struct SocketReceive {
+  platform::SocketHandle socket;
+};
 
-// Body phase: appends blocks until the peer closes. False on an error, a
-// time-out or a body beyond kMaxBodyBytes.
-bool ReadBody(platform::SocketHandle socket, std::string* body) {
-  char buffer[kReceiveBufferSize];
-  for (;;) {
-    int n = platform::ReceiveBytes(socket, buffer, kBodyBlock, TimeoutMs());
-    if (n == platform::kReceiveClosed) return true;
-    if (n < 0) return false;
-    if (body->size() + static_cast<size_t>(n) > kMaxBodyBytes) return false;
-    body->append(buffer, static_cast<size_t>(n));
-  }
+int ReceiveFromSocket(void* context, char* buffer, int capacity) {
+  return platform::ReceiveBytes(static_cast<SocketReceive*>(context)->socket, buffer, capacity,
+                                TimeoutMs());
 }
 
 }  // namespace
@@ -116,13 +88,10 @@ int HttpClient::Exchange(const char* url, std::string* body) {
   SendText(socket, host_line);
   SendText(socket, "\r\n");
 
-  std::string text;
-  bool closed = false;
-  bool ok = SkipHeader(socket, &closed) && (closed || ReadBody(socket, &text));
+  SocketReceive from{socket};
+  bool ok = ReadReply(&ReceiveFromSocket, &from, body);
   platform::CloseSocket(socket);
-  if (!ok) return 1;
-  body->swap(text);
-  return 0;
+  return ok ? 0 : 1;
 }
 
 void HttpClient::ParseUrl(const char* url, char* scheme, size_t scheme_size, char* host,
