@@ -1,0 +1,112 @@
+// RunMeInBackground's two stages together, on listing pages that hold
+// what a page should not: marks of the row template in titles, times that
+// are not digits, a next-day value past its capacity.
+// The pages come through the refresh stage's fetch seam; the clock is a
+// test clock.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+
+#include "platform/clock.h"
+#include "ruutix/listing.h"
+#include "ruutix/state.h"
+#include "tests/refresh/page_fixture.h"
+
+namespace ruutix {
+namespace {
+
+using refresh_test::Block;
+using refresh_test::ListingPage;
+using refresh_test::PageShape;
+using refresh_test::PageSource;
+using refresh_test::Programme;
+
+const char kHost[] = "site.test";
+const int kCanalHd = 33;  // the only channel of page 8
+const char kNoListing[] = "VIRHE: Ohjelmatietoja ei kyetty hakemaan";
+
+// 2 March 2008 12:00 UTC as a file time.
+uint64_t TestUtc() { return 128489472000000000ULL; }
+// 2 March 2008, 21:00: the page's day.
+platform::LocalDateTime TestLocal() { return {2008, 3, 2, 21, 0, 0}; }
+
+class ListingBadInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LoadState());
+    CopyText(g_site_host, kSiteHostBytes, kHost);
+    platform::OverrideClock(TestUtc, TestLocal);
+    refresh_test::ServePages(&source_);
+  }
+  void TearDown() override {
+    refresh_test::ServePages(nullptr);
+    platform::OverrideClock(nullptr, nullptr);
+    UnloadState();
+  }
+
+  // The first call after load with page 8 (a single channel) from `page`.
+  std::string ShowPage(const std::string& page, const char* count, const char* links,
+                       const char* row_template, const PageShape& shape = PageShape()) {
+    source_.pages[refresh_test::CurrentUrl(kHost, 8)] = page;
+    source_.pages[refresh_test::NextUrl(kHost, 8, shape.day_value)] = ListingPage({{}});
+    return RunListing(count, "e", links, row_template, "[canal+hd]");
+  }
+
+  PageSource source_;
+};
+
+TEST_F(ListingBadInputTest, TitlesHoldingTheTemplatesMarks) {
+  struct Case {
+    std::string title;
+    std::string shown;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"A [ohjelma] B", "20:30 A [ohjelma] B%lsite.test/o%b",
+       "a title is put in once: its own [ohjelma] stays"},
+      {"A [linkki] B", "20:30 A %lsite.test/o B%lsite.test/o%b",
+       "[linkki] in a title is filled like the template's own"},
+      {"A [aika] B", "20:30 A [aika] B%lsite.test/o%b", "[aika] is filled before the title"},
+      {"A%bB", "20:30 A%bB%lsite.test/o%b", "a line break mark in a title reaches the host"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    UnloadState();
+    ASSERT_TRUE(LoadState());
+    CopyText(g_site_host, kSiteHostBytes, kHost);
+    std::string page = ListingPage({{{"20.30", c.title, "/o"}}});
+    EXPECT_EQ(c.shown, ShowPage(page, "1", "k", ""));
+  }
+}
+
+TEST_F(ListingBadInputTest, TimesThatAreNotDigits) {
+  // The row time is read back as a number: "ab.cd" reads as 0, so at 21:00
+  // it counts as begun, and the 20:30 row after it is on air.
+  std::string page = ListingPage({{{"ab.cd", "Odd", ""}, {"20.30", "News", ""}, {"22.00", "Film", ""}}});
+  EXPECT_EQ("20:30 News%b22:00 Film%b", ShowPage(page, "2", "e", ""));
+  EXPECT_EQ(2030, g_slots.StartTime[kCanalHd].load());
+  EXPECT_EQ(2200, g_slots.EndTime[kCanalHd].load());
+
+  UnloadState();
+  ASSERT_TRUE(LoadState());
+  CopyText(g_site_host, kSiteHostBytes, kHost);
+  // Later than every time: "99.99" is on air and ends the day's run.
+  page = ListingPage({{{"20.30", "News", ""}, {"99.99", "Late", ""}}});
+  EXPECT_EQ("20:30 News%b99:99 Late%b", ShowPage(page, "2", "e", ""));
+}
+
+TEST_F(ListingBadInputTest, NextDayValuePastItsCapacity) {
+  // Cut to 255 characters it no longer makes a page address that fits: the
+  // page fails, and with no record held the user sees the error text.
+  PageShape shape;
+  shape.day_value = std::string(300, '7');
+  std::string page = ListingPage({{{"20.30", "News", ""}}}, shape);
+  EXPECT_EQ(kNoListing, ShowPage(page, "3", "e", "", shape));
+  EXPECT_EQ(15, g_refresh_minutes);
+  EXPECT_EQ(1u, source_.log.size()) << "the next-day page is not asked for";
+}
+
+}  // namespace
+}  // namespace ruutix
