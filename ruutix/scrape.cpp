@@ -163,9 +163,13 @@ void TrimTitle(char* title) {
 void FillRow(const char* time, const char* title, const char* link) {
   char* row = g_buffers.RowText;
   CopyText(row, kRowTextBytes, g_buffers.RowTemplate);
-  ReplaceAll(row, kRowTextBytes, "[aika]", time);
-  ReplaceAll(row, kRowTextBytes, "[ohjelma]", title);
-  ReplaceAll(row, kRowTextBytes, "[linkki]", link);
+  bool whole = ReplaceAll(row, kRowTextBytes, "[aika]", time);
+  whole = ReplaceAll(row, kRowTextBytes, "[ohjelma]", title) && whole;
+  whole = ReplaceAll(row, kRowTextBytes, "[linkki]", link) && whole;
+  // A row cut at its capacity still ends in the template's line break, so
+  // the rows shown after it do not run on in the same line.
+  size_t length = strlen(row);
+  if (!whole && length >= 2) memcpy(row + length - 2, "%b", 2);
 }
 
 size_t GatherColumn(const MarkedPage& page, int column, int channel_count, char* cell,

@@ -45,7 +45,7 @@ void DayKey(const char* text, char* out);
 void TrimTitle(char* title);
 
 // g_buffers.RowText = RowTemplate with "[aika]", "[ohjelma]" and "[linkki]"
-// replaced in that order.
+// replaced in that order. A row cut at the buffer's capacity ends in "%b".
 void FillRow(const char* time, const char* title, const char* link);
 
 // The cells of column `column` (1..5) across table rows, for a page with

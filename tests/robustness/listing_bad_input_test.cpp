@@ -1,6 +1,6 @@
 // RunMeInBackground's two stages together, on listing pages that hold
 // what a page should not: marks of the row template in titles, times that
-// are not digits, a next-day value past its capacity.
+// are not digits, a next-day value past its capacity, rows past theirs.
 // The pages come through the refresh stage's fetch seam; the clock is a
 // test clock.
 #include <gtest/gtest.h>
@@ -106,6 +106,18 @@ TEST_F(ListingBadInputTest, NextDayValuePastItsCapacity) {
   EXPECT_EQ(kNoListing, ShowPage(page, "3", "e", "", shape));
   EXPECT_EQ(15, g_refresh_minutes);
   EXPECT_EQ(1u, source_.log.size()) << "the next-day page is not asked for";
+}
+
+TEST_F(ListingBadInputTest, ARowPastItsCapacityStillEndsInALineBreak) {
+  // Fourteen titles of 300 characters make a row far past 1,023.
+  std::string row_template;
+  for (int i = 0; i < 14; ++i) row_template += "[ohjelma]";
+  std::string page =
+      ListingPage({{{"20.30", std::string(300, 'a'), ""}, {"22.00", std::string(300, 'b'), ""}}});
+  std::string shown = ShowPage(page, "2", "e", row_template.c_str());
+  ASSERT_EQ(2 * (kRowTextBytes - 1), shown.size());
+  EXPECT_EQ("%b", shown.substr(kRowTextBytes - 3, 2));
+  EXPECT_EQ(std::string(kRowTextBytes - 3, 'b') + "%b", shown.substr(kRowTextBytes - 1));
 }
 
 }  // namespace
