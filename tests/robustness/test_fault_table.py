@@ -188,6 +188,40 @@ class FaultTable(unittest.TestCase):
                 else:
                     self.assertEqual(0, self.requests(), "next refresh six hours later")
 
+    def test_stalling_site_with_a_short_time_out(self):
+        # The shipped client with its waits cut to 300 ms (the library waits
+        # 30 s): three tries, then the page fails and the held record stays.
+        name = "stall_probe" + (".exe" if self.build.windows else "")
+        args = [os.path.join(self.build.bin, name), "300", LAYOUT]
+        command = self.build.wine_command(*args) if self.build.windows else args
+        env = dict(os.environ)
+        if not self.build.windows:
+            env["PLUGIN_REGISTRY"] = self.build.registry_file
+        probe = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
+        self.addCleanup(probe.stdout.close)
+        self.addCleanup(probe.wait, 60)
+        self.addCleanup(probe.stdin.close)
+
+        def call():
+            minutes = int(probe.stdout.readline().split()[1])
+            ms = int(probe.stdout.readline().split()[1])
+            return minutes, ms, probe.stdout.readline().rstrip(b"\r\n")
+
+        minutes, _, held = call()
+        self.assertEqual(360, minutes)
+        self.assertTrue(is_listing(held), held)
+        for mode in ("stall", "stall_body"):
+            with self.subTest(mode=mode):
+                self.site.set_fault(mode, pg=8)
+                probe.stdin.write(b"again\n")
+                probe.stdin.flush()
+                minutes, ms, shown = call()
+                self.site.clear_faults()
+                self.assertEqual(15, minutes)
+                self.assertEqual(held, shown)
+                self.assertGreaterEqual(ms, 3 * 300)
+                self.assertLess(ms, 20000)
+
     def output_folder(self):
         folder = tempfile.mkdtemp(prefix="fault_table_", dir=self.build.tmp_dir())
         plugins = os.path.join(folder, "plugins")
@@ -234,12 +268,13 @@ class FaultTable(unittest.TestCase):
     def test_full_disk(self):
         plugins, file_name, path = self.output_folder()
         native = not self.build.windows and faketime_library()
-        if not native:
-            self.skipTest("the file-size limit is lifted through the process: native build only")
-        host = self.host(3, file_output="k", fake_time="2026-12-23 20:15:00",
+        host = self.host(3 if native else 1, file_output="k",
+                         fake_time="2026-12-23 20:15:00" if native else None,
                          limit_file_size=16)
         self.assertEqual(b"Tiedostovirhe: " + path, host.next_text())
         self.assertEqual(16, os.path.getsize(file_name), "the write stopped at the limit")
+        if not native:
+            return
         host.lift_file_size_limit()
         self.check_written_later(host, file_name, path)
 
