@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from listing_rows import trim_title  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from listings_site import ListingSite  # noqa: E402
@@ -36,14 +37,6 @@ def decode_entities(text):
             text = text.replace(entity, letter)
     return text
 
-
-def trim_title(title):
-    title = title.lstrip(b" ").rstrip(b" ")
-    if title.endswith(b"\n"):
-        title = title[:-1]
-        if title.endswith(b" "):
-            title = title[:-1]
-    return title
 
 
 def tv_minutes(hhmm, next_day):

@@ -14,6 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
 import harness  # noqa: E402
+from listing_rows import trim_title  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from listings_site import ListingSite  # noqa: E402
@@ -28,14 +29,6 @@ EXPECTED_PLACES = {
     5: (1, 5), 79: (19, 2), 81: (19, 4),
 }
 
-
-def trim_title(title):
-    title = title.lstrip(b" ").rstrip(b" ")
-    if title.endswith(b"\n"):
-        title = title[:-1]
-        if title.endswith(b" "):
-            title = title[:-1]
-    return title
 
 
 def row(template, time, title, link):
