@@ -30,7 +30,6 @@ EXPECTED_PLACES = {
 }
 
 
-
 def row(template, time, title, link):
     # "[aika]", "[ohjelma]", "[linkki]" in that order, as the plug-in fills them.
     text = template.replace(b"[aika]", time)
@@ -48,8 +47,8 @@ def expected_record(site, page, column, template, next_day=True):
         channel = schedule["channels"][column - 1]
         for programme in channel["programmes"]:
             shown = programme["time"].replace(".", ":").encode("ascii")
-            title = trim_title(programme["title"].encode("cp1252"))
-            link = prefix + (programme["href"] or "").encode("cp1252")
+            title = trim_title(programme["title"].encode("latin-1"))
+            link = prefix + (programme["href"] or "").encode("latin-1")
             record += shown.replace(b":", b"") + row(template, shown, title, link) + b"<rEt>"
     return record + b"9999" + sentinel + b"<rEt>"
 
