@@ -47,7 +47,10 @@ function(add_unit_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
   if(PLUGIN_WINDOWS)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    # All programs of a run share one Wine prefix and so one registry, which
+    # tests set: one at a time. (A test that reads no registry may clear
+    # the lock to run beside the others.)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry)
   endif()
 endfunction()
 
@@ -65,6 +68,9 @@ function(add_python_test name script)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
   if(PLUGIN_WINDOWS)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    # All programs of a run share one Wine prefix and so one registry, which
+    # tests set: one at a time. (A test that reads no registry may clear
+    # the lock to run beside the others.)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry)
   endif()
 endfunction()

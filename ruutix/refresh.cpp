@@ -59,7 +59,9 @@ void RefreshIfDue(const char* row_count, const char* file_output, const char* li
                   const char* row_template, const char* layout) {
   uint64_t now = platform::UtcNowFileTime();
   uint64_t interval = static_cast<uint64_t>(g_refresh_minutes) * kFileTimeUnitsPerMinute;
-  if (now < g_last_fetch + interval) return;
+  // A clock set back past the last refresh (a wrong date corrected, say)
+  // refreshes at once rather than waiting for that time to come again.
+  if (now >= g_last_fetch && now < g_last_fetch + interval) return;
   g_last_fetch = now;
 
   ReadListingSettings(row_count, file_output, links, row_template, layout);

@@ -50,11 +50,11 @@ iconv -f WINDOWS-1252 -t UTF-8 "$demo/plugins/Ruutix.tmp"
 
 echo
 echo "== Kalendo, for today: name days (Finnish / Swedish), holiday, flag"
-show "$bin/libkalendo.so" GetNameDay K K " / " --then GetHoliday K --then GetFlag "C:\\Samurize\\plugins\\flag.gif"
+show "$bin/libkalendo.so" GetNameDay K K " / " --then GetHoliday K --then GetFlag "D:\\Desk\\plugins\\flag.gif"
 
 echo
 echo "== Kalendo on Independence Day, through libfaketime"
 export TZ=Europe/Helsinki FAKETIME_DONT_FAKE_MONOTONIC=1
 echo "\$ faketime '$(date +%Y)-12-06 12:00:00' plughost --show ..."
 faketime "$(date +%Y)-12-06 12:00:00" "$bin/plughost" --show "$bin/libkalendo.so" \
-    GetNameDay K K " / " --then GetHoliday K --then GetFlag "C:\\Samurize\\plugins\\flag.gif"
+    GetNameDay K K " / " --then GetHoliday K --then GetFlag "D:\\Desk\\plugins\\flag.gif"

@@ -119,6 +119,20 @@ TEST_F(RefreshStageTest, Schedule) {
   }
 }
 
+TEST_F(RefreshStageTest, ClockSetBackRefreshesAtOnce) {
+  ServePair(8, RawCellPage({""}), RawCellPage({""}));
+  g_now += 400 * 24 * 60 * kMinute;  // a clock a year ahead
+  Refresh("[canal+hd]");
+  size_t requests = source_.log.size();
+  g_now -= 400 * 24 * 60 * kMinute;  // and put right
+  Refresh("[canal+hd]");
+  EXPECT_GT(source_.log.size(), requests);
+  requests = source_.log.size();
+  g_now += kMinute;
+  Refresh("[canal+hd]");
+  EXPECT_EQ(requests, source_.log.size()) << "then six hours again";
+}
+
 TEST_F(RefreshStageTest, SettingsChangeOnlyAtARefresh) {
   ServePair(1, RawCellPage({""}), RawCellPage({""}));
   ServePair(2, RawCellPage({""}), RawCellPage({""}));

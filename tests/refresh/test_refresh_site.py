@@ -14,6 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
 import harness  # noqa: E402
+from listing_rows import trim_title  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from listings_site import ListingSite  # noqa: E402
@@ -27,15 +28,6 @@ EXPECTED_PLACES = {
     11: (3, 1), 13: (3, 3), 14: (3, 4), 1: (1, 1), 2: (1, 2), 3: (1, 3), 4: (1, 4),
     5: (1, 5), 79: (19, 2), 81: (19, 4),
 }
-
-
-def trim_title(title):
-    title = title.lstrip(b" ").rstrip(b" ")
-    if title.endswith(b"\n"):
-        title = title[:-1]
-        if title.endswith(b" "):
-            title = title[:-1]
-    return title
 
 
 def row(template, time, title, link):
@@ -55,8 +47,8 @@ def expected_record(site, page, column, template, next_day=True):
         channel = schedule["channels"][column - 1]
         for programme in channel["programmes"]:
             shown = programme["time"].replace(".", ":").encode("ascii")
-            title = trim_title(programme["title"].encode("cp1252"))
-            link = prefix + (programme["href"] or "").encode("cp1252")
+            title = trim_title(programme["title"].encode("latin-1"))
+            link = prefix + (programme["href"] or "").encode("latin-1")
             record += shown.replace(b":", b"") + row(template, shown, title, link) + b"<rEt>"
     return record + b"9999" + sentinel + b"<rEt>"
 
