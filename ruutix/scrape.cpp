@@ -124,10 +124,13 @@ void ExtractProgrammes(const char* cell, size_t length, const char* link_prefix,
     CopyPiece(cell, length, static_cast<size_t>(o + 13), 5, time, kTimeTextBytes);
     for (char* c = time; *c; ++c)
       if (*c == '.') *c = ':';
+    // The row time is four characters whatever the page wrote, since the
+    // row's text is read from the fifth on: cut, or filled with blanks.
     char* key = g_buffers.TimeKey;
     size_t k = 0;
-    for (const char* c = time; *c; ++c)
+    for (const char* c = time; *c && k < 4; ++c)
       if (*c != ':') key[k++] = *c;
+    while (k < 4) key[k++] = ' ';
     key[k] = '\0';
 
     long t = FindIn(cell, p, e, length, "class=\"title\">");

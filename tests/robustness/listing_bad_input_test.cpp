@@ -92,6 +92,20 @@ TEST_F(ListingBadInputTest, TimesThatAreNotDigits) {
   UnloadState();
   ASSERT_TRUE(LoadState());
   CopyText(g_site_host, kSiteHostBytes, kHost);
+  // Times of other lengths still make four-character row times, so the
+  // row's text is whole: "20830" is cut to 2083, "2.3.4" read as 234.
+  UnloadState();
+  ASSERT_TRUE(LoadState());
+  CopyText(g_site_host, kSiteHostBytes, kHost);
+  page = ListingPage({{{"2.3.4", "Early", ""}, {"20830", "Odd", ""}}});
+  EXPECT_EQ("20830 Odd%b -%b", ShowPage(page, "2", "e", ""));
+  EXPECT_EQ(2083, g_slots.StartTime[kCanalHd].load());
+  EXPECT_EQ("080302<rEt>-999 -%b<rEt>234 2:3:4 Early%b<rEt>208320830 Odd%b<rEt>9999 -%b<rEt>",
+            g_slots.Record[kCanalHd]);
+
+  UnloadState();
+  ASSERT_TRUE(LoadState());
+  CopyText(g_site_host, kSiteHostBytes, kHost);
   // Later than every time: "99.99" is on air and ends the day's run.
   page = ListingPage({{{"20.30", "News", ""}, {"99.99", "Late", ""}}});
   EXPECT_EQ("20:30 News%b99:99 Late%b", ShowPage(page, "2", "e", ""));
