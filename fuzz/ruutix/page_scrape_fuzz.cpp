@@ -55,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t zero = input.find('\0');
   g_current = input.substr(0, zero);
   g_next = zero == std::string::npos ? std::string() : input.substr(zero + 1);
+  size_t second = g_next.find('\0');
+  std::string row_template = second == std::string::npos ? "" : g_next.substr(second + 1);
+  g_next = g_next.substr(0, second);
 
   // A layout of every tag on the chosen page, and only that page fetched.
   std::string layout;
@@ -65,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   memset(ruutix::g_page_needed, 0, sizeof ruutix::g_page_needed);
   ruutix::g_last_fetch = 0;
-  ruutix::RefreshIfDue("3", "e", links ? "k" : "e", "", layout.c_str());
+  ruutix::RefreshIfDue("3", "e", links ? "k" : "e", row_template.c_str(), layout.c_str());
 
   const bool failed = ruutix::g_refresh_minutes == 15;
   if (!failed && ruutix::g_refresh_minutes != 360) __builtin_trap();
