@@ -48,16 +48,21 @@ TEST(EveryYearTest, RecordsWellFormedAndBuildsRepeatable) {
         ASSERT_LE(r.IsFlagDay, 1) << year << "-" << month << "-" << day;
         ASSERT_LE(r.IsRedDay, 1) << year << "-" << month << "-" << day;
         bool in_table = month >= 1 && month <= 12 && day >= 1 && day <= 31;
-        if (!in_table) ASSERT_TRUE(IsBlank(r)) << year << ": row or column outside the year";
-        if (in_table && day > DaysIn(year, month))
+        if (!in_table) {
+          ASSERT_TRUE(IsBlank(r)) << year << ": row or column outside the year";
+        }
+        if (in_table && day > DaysIn(year, month)) {
           ASSERT_STREQ("", r.WeekDay) << year << "-" << month << "-" << day << " is no date";
+        }
       }
     }
     for (int month = 1; month <= 12; ++month) {
       for (int day = 1; day <= DaysIn(year, month); ++day) {
         const TNewDay& r = YearTable[month][day];
         ASSERT_STREQ(kNames[weekday], r.WeekDay) << year << "-" << month << "-" << day;
-        if (weekday == 0) ASSERT_EQ(1, r.IsRedDay) << year << "-" << month << "-" << day;
+        if (weekday == 0) {
+          ASSERT_EQ(1, r.IsRedDay) << year << "-" << month << "-" << day;
+        }
         weekday = (weekday + 1) % 7;
       }
     }
