@@ -30,8 +30,8 @@ void CopyCut(const char* from, size_t length, char* out, size_t out_size, bool u
 }
 
 const char* const kRequestHeaderLines[] = {
-    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
-    "application/msword, application/vnd.ms-powerpoint, */*\r\n",
+    ("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
+     "application/msword, application/vnd.ms-powerpoint, */*\r\n"),  // one line
     "Accept-Language: en-us\r\n",
     // No content coding: the body is handed on exactly as it comes.
     "Accept-Encoding: identity\r\n",
