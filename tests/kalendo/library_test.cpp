@@ -8,42 +8,20 @@
 
 #include <string>
 
-#include "platform/dynamic_library.h"
-#include "platform/exe_path.h"
-#include "plugin_api/plugin_api.h"
+#include "tests/support/built_plugin.h"
 
 namespace {
 
-typedef const char*(PLUGIN_CALL* TextFn0)();
-typedef const char*(PLUGIN_CALL* TextFnText)(const char*);
-typedef const char*(PLUGIN_CALL* TextFnInt)(PluginInt);
-typedef PluginInt(PLUGIN_CALL* IntFn0)();
-typedef PluginInt(PLUGIN_CALL* IntFnInt)(PluginInt);
-typedef PluginInt(PLUGIN_CALL* IntFnInt2)(PluginInt, PluginInt);
-typedef const char*(PLUGIN_CALL* NameDayFn)(PluginInt, const char*, const char*, const char*);
-typedef const char*(PLUGIN_CALL* OneTextFn)(PluginInt, const char*);
+using namespace test_support;
 
 class LibraryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char exe[1024];
-    size_t length = platform::ExecutablePath(exe, sizeof exe);
-    std::string path(exe, length);
-    path = path.substr(0, path.find_last_of(platform::PathSeparator()) + 1) + KALENDO_LIBRARY_FILE;
-    std::string error;
-    library_ = platform::OpenLibrary(path.c_str(), error);
-    ASSERT_NE(nullptr, library_) << path << ": " << error;
-  }
-  void TearDown() override {
-    if (library_) platform::CloseLibrary(library_);
-  }
+  void SetUp() override { ASSERT_TRUE(plugin_.loaded()); }
   template <typename Fn>
   Fn Export(const char* name) {
-    void* address = platform::FindExport(library_, name);
-    EXPECT_NE(nullptr, address) << name;
-    return reinterpret_cast<Fn>(address);
+    return plugin_.Export<Fn>(name);
   }
-  platform::LibraryHandle library_ = nullptr;
+  BuiltPlugin plugin_{KALENDO_LIBRARY_FILE};
 };
 
 TEST_F(LibraryTest, StartStopAndTheAnswersAroundThem) {

@@ -11,49 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/dynamic_library.h"
-#include "platform/exe_path.h"
-#include "plugin_api/plugin_api.h"
+#include "tests/support/built_plugin.h"
 #include "tests/support/registry_fixture.h"
 
 namespace {
 
-typedef const char*(PLUGIN_CALL* TextFnText)(const char*);
-typedef const char*(PLUGIN_CALL* TextFnInt)(PluginInt);
-typedef const char*(PLUGIN_CALL* ListingFn)(const char*, const char*, const char*, const char*,
-                                            const char*);
-typedef PluginInt(PLUGIN_CALL* IntFnInt2)(PluginInt, PluginInt);
-typedef const char*(PLUGIN_CALL* NameDayFn)(PluginInt, const char*, const char*, const char*);
-typedef const char*(PLUGIN_CALL* OneTextFn)(PluginInt, const char*);
+using namespace test_support;
 
 const char kHostKey[] = "Software\\Serious Samurize\\General";
 const char kSiteKey[] = "Software\\Ruutix";
 const char kNoListing[] = "VIRHE: Ohjelmatietoja ei kyetty hakemaan";
-
-// The library, loaded for the length of one case.
-class Loaded {
- public:
-  explicit Loaded(const char* file) {
-    char exe[1024];
-    std::string path(exe, platform::ExecutablePath(exe, sizeof exe));
-    path = path.substr(0, path.find_last_of(platform::PathSeparator()) + 1) + file;
-    std::string error;
-    library_ = platform::OpenLibrary(path.c_str(), error);
-    EXPECT_NE(nullptr, library_) << path << ": " << error;
-  }
-  ~Loaded() {
-    if (library_) platform::CloseLibrary(library_);
-  }
-  template <typename Fn>
-  Fn Export(const char* name) {
-    void* address = library_ ? platform::FindExport(library_, name) : nullptr;
-    EXPECT_NE(nullptr, address) << name;
-    return reinterpret_cast<Fn>(address);
-  }
-
- private:
-  platform::LibraryHandle library_ = nullptr;
-};
 
 class LibraryBadInputTest : public ::testing::Test {
  protected:
@@ -94,7 +61,7 @@ TEST_F(LibraryBadInputTest, RuutixListingArguments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
-    Loaded ruutix(RUUTIX_LIBRARY_FILE);
+    BuiltPlugin ruutix(RUUTIX_LIBRARY_FILE);
     auto listing = ruutix.Export<ListingFn>("RunMeInBackground");
     auto progress = ruutix.Export<TextFnText>("ProgressBar");
     ASSERT_TRUE(listing && progress);
@@ -107,7 +74,7 @@ TEST_F(LibraryBadInputTest, RuutixListingArguments) {
 }
 
 TEST_F(LibraryBadInputTest, RuutixDescribingExportsAndProgressBar) {
-  Loaded ruutix(RUUTIX_LIBRARY_FILE);
+  BuiltPlugin ruutix(RUUTIX_LIBRARY_FILE);
   auto getparam = ruutix.Export<TextFnText>("getparam");
   auto getinfo = ruutix.Export<TextFnInt>("getinfo");
   auto progress = ruutix.Export<TextFnText>("ProgressBar");
@@ -133,7 +100,7 @@ TEST_F(LibraryBadInputTest, RuutixOutputPathFromAThousandCharacterDirPath) {
   // Too long for the 199 characters read: the fall-back path, seen in the
   // text file output reports.
   test_support::SetRegistryString(kHostKey, "DirPath", std::string(1000, 'D'));
-  Loaded ruutix(RUUTIX_LIBRARY_FILE);
+  BuiltPlugin ruutix(RUUTIX_LIBRARY_FILE);
   auto listing = ruutix.Export<ListingFn>("RunMeInBackground");
   ASSERT_TRUE(listing);
   std::string shown = listing("3", "k", "e", "", "plain");
@@ -142,7 +109,7 @@ TEST_F(LibraryBadInputTest, RuutixOutputPathFromAThousandCharacterDirPath) {
 }
 
 TEST_F(LibraryBadInputTest, KalendoArguments) {
-  Loaded kalendo(KALENDO_LIBRARY_FILE);
+  BuiltPlugin kalendo(KALENDO_LIBRARY_FILE);
   auto dllstartup = kalendo.Export<IntFnInt2>("dllstartup");
   auto getparam = kalendo.Export<TextFnText>("getparam");
   auto getinfo = kalendo.Export<TextFnInt>("getinfo");
@@ -186,7 +153,7 @@ TEST_F(LibraryBadInputTest, KalendoArguments) {
 }
 
 TEST_F(LibraryBadInputTest, KalendoBeforeStartup) {
-  Loaded kalendo(KALENDO_LIBRARY_FILE);
+  BuiltPlugin kalendo(KALENDO_LIBRARY_FILE);
   auto name_day = kalendo.Export<NameDayFn>("GetNameDay");
   auto holiday = kalendo.Export<OneTextFn>("GetHoliday");
   auto flag = kalendo.Export<OneTextFn>("GetFlag");
