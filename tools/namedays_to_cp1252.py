@@ -2,9 +2,9 @@
 """Turns the almanac office's name-day lists into Kalendo's two data files.
 
 Reads fi.tsv and sv.tsv (UTF-8, one line per date, "MM-DD<TAB>names") from
-the shared data folder, by default ../shared/data/namedays relative to the
-repository, and writes kalendo/fin_name_list.cpp and kalendo/swe_name_list.cpp
-in Windows-1252, as constant tables of 12 months x 31 days.
+the repository's data/namedays (or --lists DIR), and writes
+kalendo/fin_name_list.cpp and kalendo/swe_name_list.cpp in Windows-1252, as
+constant tables of 12 months x 31 days.
 
     namedays_to_cp1252.py [--lists DIR] [--check]
 
@@ -16,7 +16,7 @@ import os
 import sys
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_LISTS = os.path.join(REPO, "..", "shared", "data", "namedays")
+DEFAULT_LISTS = os.path.join(REPO, "data", "namedays")
 
 MONTHS = ["January", "February", "March", "April", "May", "June", "July",
           "August", "September", "October", "November", "December"]

@@ -1,6 +1,6 @@
 // The compiled name lists against the almanac office's lists they come
-// from (../shared/data/namedays relative to the repository), and the
-// rows that must come out byte for byte.
+// from (data/namedays in the repository), and the rows that must come out
+// byte for byte.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -22,7 +22,7 @@ using kalendo_test::Cp1252;
 // {month * 100 + day: names in Windows-1252} of one list file.
 std::map<int, std::string> ReadList(const char* file) {
   const char* source = getenv("TEST_SOURCE_DIR");
-  std::string path = std::string(source ? source : ".") + "/../shared/data/namedays/" + file;
+  std::string path = std::string(source ? source : ".") + "/data/namedays/" + file;
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << "cannot read " << path;
   std::map<int, std::string> entries;

@@ -39,7 +39,7 @@ def cp1252(text):
 
 def name_lists(source):
     """{(month, day): (finnish, swedish)} from the almanac office's lists."""
-    folder = os.path.join(source, "..", "shared", "data", "namedays")
+    folder = os.path.join(source, "data", "namedays")
     lists = []
     for name in ("fi.tsv", "sv.tsv"):
         entries = {}
