@@ -24,6 +24,10 @@ run_build() {
     echo "== $name build"
     cmake -S . -B "build-$name" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "build-$name" -j "$jobs"
+    if [ "$name" = windows ]; then
+        # The zip a Windows user downloads; its own test unpacks it.
+        cmake --build "build-$name" --target package
+    fi
     # shellcheck disable=SC2086
     (cd "build-$name" && ctest --output-on-failure -j "$jobs" $ctest_args) | tee -a "$results"
 }
