@@ -17,7 +17,7 @@ from xml.parsers import expat
 import xmltv_time
 
 CHUNK = 1 << 16
-FETCH_TIMEOUT_SECONDS = 60
+FETCH_TIMEOUT_SECONDS = 20
 PREFERRED_LANGUAGES = ("fi", "sv")
 
 

@@ -30,7 +30,7 @@ class XmltvListings:
     def __init__(self, source, map_path, every_hours, now):
         self.source = source
         self.map_path = map_path
-        self.every_seconds = max(every_hours, 0.01) * 3600.0
+        self.every_seconds = max(every_hours * 3600.0, 1.0)
         self.now = now              # the site's "now" (a function)
         self.schedules = None       # xmltv_schedule.Schedules of the last good read
         self.generation = 0         # counts good reads (the page cache's key)
