@@ -21,9 +21,22 @@ DAYS_SERVED = 2          # the current TV day and the next
 CHECK_SECONDS = 2.0      # how often a file's size and time are looked at
 
 
+# Where the lines go when there is no standard error (pythonw on Windows).
+LOG_WITHOUT_STDERR = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                  "listings-site.log")
+
+
 def say(text):
-    sys.stderr.write("listings_site: %s\n" % text)
-    sys.stderr.flush()
+    line = "listings_site: %s\n" % text
+    if sys.stderr is not None:
+        sys.stderr.write(line)
+        sys.stderr.flush()
+        return
+    try:
+        with open(LOG_WITHOUT_STDERR, "a", encoding="utf-8") as f:
+            f.write("%s %s" % (time.strftime("%Y-%m-%d %H:%M:%S"), line))
+    except OSError:
+        pass
 
 
 class XmltvListings:
