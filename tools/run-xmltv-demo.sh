@@ -66,5 +66,7 @@ link=$("${fake[@]}" "$bin/plughost" "$bin/libruutix.so" RunMeInBackground 1 e k 
 if [ -n "$link" ]; then
     echo
     echo "\$ curl http://$link   (the detail page, tags left out)"
-    curl -s "http://$link" | sed -e 's/<[^>]*>//g' -e '/^$/d' | tail -n +2
+    curl -s "http://$link" | /usr/bin/python3 -c 'import html, re, sys
+text = re.sub(r"<[^>]*>", "", sys.stdin.read().split("<body>", 1)[-1])
+print("\n".join(html.unescape(line) for line in text.splitlines() if line.strip()))'
 fi
