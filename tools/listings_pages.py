@@ -178,7 +178,10 @@ def channel_genre(tag):
 
 
 class Programme:
-    """One programme: start minute from the TV day's midnight (may pass 1440)."""
+    """One programme: start minute from the TV day's midnight (may pass 1440).
+
+    genre: a key of GENRE_WORDS, or the genre's page text itself.
+    """
 
     def __init__(self, start, end, title, href, genre, description, ident):
         self.start = start
@@ -282,7 +285,7 @@ def programme_block(programme, state):
         out.append("</a>")
     end = programme.end % 1440
     out.append('\n<span class="genre">%s</span> <span class="dur">%s&#8211;%02d.%02d (%d min)</span>\n'
-               % (GENRE_WORDS[programme.genre], programme.time_text, end // 60, end % 60,
+               % (GENRE_WORDS.get(programme.genre, programme.genre), programme.time_text, end // 60, end % 60,
                   programme.end - programme.start))
     out.append('<span class="icons"><img src="/kuvat/ikonit/tekstitys.gif" alt="Tekstitetty" '
                'width="14" height="11" /> <img src="/kuvat/ikonit/stereo.gif" alt="Stereo" '
@@ -369,8 +372,11 @@ def day_strip(page_number, date, today, options):
     return out
 
 
-def render_page(page_number, date, now, show_past, options=None):
+def render_page(page_number, date, now, show_past, options=None, schedule_of=None):
     """The HTML of page `page_number` (1..27) for TV day `date`, as str.
+
+    schedule_of(tag, date) gives a channel's programmes (Programme objects
+    in start order); by default the generated ones of day_schedule.
 
     show_past: the sh=all version, with the day's past programmes included
     and the "Piilota menneet" link; otherwise past programmes are left out
@@ -397,7 +403,7 @@ def render_page(page_number, date, now, show_past, options=None):
         else:
             out.append('<p class="menneet"><a href="/tvopas/?pg=%d&amp;vw=channels&amp;sh=all'
                        '&amp;pvm=%s">Näytä menneet</a></p>\n' % (page_number, dmy))
-    schedules = [day_schedule(tag, date) for tag in tags]
+    schedules = [(schedule_of or day_schedule)(tag, date) for tag in tags]
     if options.no_cells:
         out.append('<div class="ilmoitus">Ohjelmatietoja ei ole juuri nyt saatavilla. '
                    'Yritä hetken kuluttua uudelleen.</div>\n')
@@ -460,7 +466,7 @@ def pad_head(text, size):
     return text.replace("@@PADDING@@", opening + filler + closing, 1)
 
 
-def schedule(page_number, date, now):
+def schedule(page_number, date, now, schedule_of=None):
     """What page `page_number` for TV day `date` shows, for tests (a dict)."""
     tags = PAGES[page_number - 1]
     next_date = date + datetime.timedelta(days=1)
@@ -472,7 +478,7 @@ def schedule(page_number, date, now):
             "name": channel_name(tag),
             "programmes": [{"time": p.time_text,
                             "title": p.title.encode("cp1252").decode("latin-1"),
-                            "href": p.href} for p in day_schedule(tag, date)],
+                            "href": p.href} for p in (schedule_of or day_schedule)(tag, date)],
         })
     return {
         "pg": page_number,

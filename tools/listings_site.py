@@ -4,13 +4,22 @@ guide Ruutix reads, for the tests, the benchmarks and the demo.
 
     listings_site.py [--port N] [--port-file PATH] [--lifetime SECONDS]
                      [--fault MODE] [--date YYYY-MM-DD] [--time HH:MM] [--log PATH]
+                     [--bind ADDRESS] [--day-starts HH:MM]
+                     [--xmltv SOURCE [--xmltv-every HOURS] [--channel-map FILE]
+                      [--list-channels]]
+
+Without --xmltv its programmes are generated; with it they come from an
+XMLTV file (.xml or .xml.gz) or http(s) URL, through the channel map
+(channel-map.tsv beside this file by default), and each programme links to
+its detail page /tvopas/ohjelma/?id=N.
 
 It answers, for pages 1 to 27,
     /tvopas/?pg=N&vw=channels&sh=all        the current TV day, past included
     /tvopas/?pg=N&vw=channels&dy=DD.MM.YYYY that day's page (the next day)
     /tvopas/?pg=N&vw=channels               the current day, past left out
-and a 404 page for anything else. It binds 127.0.0.1 only, and stops by
-itself after --lifetime seconds (default 900). --date/--time fix its
+and a 404 page for anything else. It binds 127.0.0.1 unless --bind names
+another address, and stops by itself after --lifetime seconds (default
+900; 0: runs until stopped). --date/--time fix its
 "now"; without them it follows the local clock.
 
 Fault modes (--fault for every listing request, or /_control/fault for
@@ -43,6 +52,10 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import listings_pages as pages  # noqa: E402
+import channel_map  # noqa: E402
+import detail_page  # noqa: E402
+import xmltv_read  # noqa: E402
+import xmltv_source  # noqa: E402
 
 # Fault modes and what each does to a listing request.
 FAULTS = {
@@ -66,6 +79,8 @@ PAGE_FAULTS = {"oversize", "no_cells", "empty_next_day", "no_hide_link", "no_cur
 OVERSIZE_BYTES = 700000
 STALL_LIMIT_SECONDS = 120
 DEFAULT_PORT = 18080
+DEFAULT_CHANNEL_MAP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "channel-map.tsv")
+PAGE_CACHE_LIMIT = 256
 
 
 class FaultRule:
@@ -90,7 +105,32 @@ class Site:
         self.entries = []
         self.stopping = threading.Event()
         self.refuse_until = 0.0
-        self.deadline = time.monotonic() + args.lifetime
+        self.deadline = time.monotonic() + args.lifetime if args.lifetime > 0 else float("inf")
+        self.bind = args.bind
+        self.xmltv = None           # an xmltv_source.XmltvListings in XMLTV mode
+        self.pages = {}             # XMLTV mode: page texts already built
+
+    def schedule_of(self):
+        return self.xmltv.schedule_of if self.xmltv else None
+
+    def listing_body(self, pg, date, show_past, options):
+        """A listing page's bytes. In XMLTV mode a page is built once for each
+        TV day and minute (its programmes' past/current marks follow the
+        clock), and fault-free pages are served from then on as built."""
+        now = self.now()
+        if self.xmltv is None or options.__dict__ != pages.PageOptions().__dict__:
+            return pages.render_page(pg, date, now, show_past, options,
+                                     self.schedule_of()).encode("cp1252")
+        key = (self.xmltv.generation, pg, date, show_past, now)
+        body = self.pages.get(key)
+        if body is None:
+            body = pages.render_page(pg, date, now, show_past, options,
+                                     self.schedule_of()).encode("cp1252")
+            with self.lock:
+                if len(self.pages) >= PAGE_CACHE_LIMIT:
+                    self.pages.clear()
+                self.pages[key] = body
+        return body
 
     # "Now" as the site sees it.
     def now(self):
@@ -307,7 +347,7 @@ def control(site, conn, path, query):
             date = pages.tv_day(site.now())
             if query.get("day", "current") == "next":
                 date += datetime.timedelta(days=1)
-            reply = pages.schedule(pg, date, site.now())
+            reply = pages.schedule(pg, date, site.now(), site.schedule_of())
     elif name == "now":
         site.fixed_now = fixed_now(query.get("date"), query.get("time"))
         reply = {"ok": True, "now": site.now().isoformat()}
@@ -327,6 +367,10 @@ def handle(site, conn, peer):
         method, path, query = parse_target(raw)
         if path is not None and path.startswith("/_control/"):
             control(site, conn, path, query)
+            return
+        if method == "GET" and site.xmltv is not None and path in ("/tvopas/ohjelma/",
+                                                                   "/tvopas/ohjelma"):
+            programme_detail(site, conn, query.get("id", ""))
             return
         target = listing_target(site, path or "", query) if method == "GET" else None
         if target is None:
@@ -349,7 +393,7 @@ def handle(site, conn, peer):
                                     no_hide_link=fault == "no_hide_link",
                                     no_current_day=fault == "no_current_day",
                                     pad_to=OVERSIZE_BYTES if fault == "oversize" else 0)
-        body = pages.render_page(pg, date, site.now(), show_past, options).encode("cp1252")
+        body = site.listing_body(pg, date, show_past, options)
         deliver(site, conn, 200, body, "text/html; charset=iso-8859-1",
                 fault if fault not in PAGE_FAULTS else "none")
     except OSError:
@@ -357,6 +401,17 @@ def handle(site, conn, peer):
             conn.close()
         except OSError:
             pass
+
+
+def programme_detail(site, conn, ident_text):
+    """The detail page of a programme of the XMLTV data, or a 404 page."""
+    detail = site.xmltv.detail(int(ident_text)) if ident_text.isdigit() else None
+    if detail is None:
+        body = detail_page.not_found(ident_text).encode("utf-8")
+        deliver(site, conn, 404, body, "text/html; charset=utf-8", "none")
+    else:
+        body = detail_page.render(detail).encode("utf-8")
+        deliver(site, conn, 200, body, "text/html; charset=utf-8", "none")
 
 
 def index_page():
@@ -369,15 +424,15 @@ def index_page():
 
 # ---- the server loop ------------------------------------------------------
 
-def listen_socket(port):
+def listen_socket(address, port):
     s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    s.bind(("127.0.0.1", port))
+    s.bind((address, port))
     return s
 
 
 def serve(site, port, port_file):
-    server = listen_socket(port)
+    server = listen_socket(site.bind, port)
     port = server.getsockname()[1]
     listening = False
     if site.run_fault != "refuse":
@@ -394,7 +449,7 @@ def serve(site, port, port_file):
             # A bound socket that does not listen: connections are refused,
             # and the port stays ours.
             server.close()
-            server = listen_socket(port)
+            server = listen_socket(site.bind, port)
             listening = False
         elif not refusing and not listening:
             server.listen(64)
@@ -422,10 +477,44 @@ def main(argv=None):
     parser.add_argument("--date")
     parser.add_argument("--time")
     parser.add_argument("--log")
+    parser.add_argument("--bind", default="127.0.0.1")
+    parser.add_argument("--day-starts", default="05:00", type=clock_minutes, metavar="HH:MM")
+    parser.add_argument("--xmltv", metavar="SOURCE")
+    parser.add_argument("--xmltv-every", type=float, default=6.0, metavar="HOURS")
+    parser.add_argument("--channel-map", default=DEFAULT_CHANNEL_MAP, metavar="FILE")
+    parser.add_argument("--list-channels", action="store_true")
     args = parser.parse_args(argv)
+    pages.DAY_START_MINUTE = args.day_starts
+    if args.list_channels:
+        if not args.xmltv:
+            parser.error("--list-channels needs --xmltv SOURCE")
+        try:
+            xmltv_source.list_channels(args.xmltv, args.channel_map)
+        except (xmltv_read.XmltvError, channel_map.MapError) as e:
+            xmltv_source.say("xmltv: %s: %s" % (args.xmltv, e))
+            return 1
+        return 0
     site = Site(args)
+    if args.xmltv:
+        try:
+            site.xmltv = xmltv_source.XmltvListings(args.xmltv, args.channel_map,
+                                                    args.xmltv_every, site.now)
+            site.xmltv.load()
+        except (xmltv_read.XmltvError, channel_map.MapError) as e:
+            xmltv_source.say("xmltv: %s: %s" % (args.xmltv, e))
+            return 1
+        site.xmltv.start_watching(site.stopping)
     serve(site, args.port, args.port_file)
     return 0
+
+
+def clock_minutes(text):
+    """Minutes after midnight of "HH:MM" (for --day-starts)."""
+    try:
+        clock = datetime.datetime.strptime(text, "%H:%M")
+    except ValueError:
+        raise argparse.ArgumentTypeError("expected HH:MM, got %r" % text)
+    return clock.hour * 60 + clock.minute
 
 
 # ---- for tests --------------------------------------------------------------
@@ -440,7 +529,9 @@ class ListingSite:
     """
 
     def __init__(self, fault=None, date=None, time=None, lifetime=300, log_path=None,
-                 python=None):
+                 python=None, extra_args=(), env=None):
+        self.extra_args = list(extra_args)  # e.g. ["--xmltv", path]
+        self.env = env
         self.fault = fault
         self.date = date
         self.time = time
@@ -468,7 +559,8 @@ class ListingSite:
                             ("--time", self.time), ("--log", self.log_path)):
             if value:
                 command += [flag, value]
-        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL)
+        command += self.extra_args
+        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, env=self.env)
         end = time.monotonic() + wait_seconds
         while not os.path.exists(port_file):
             if self.process.poll() is not None or time.monotonic() > end:

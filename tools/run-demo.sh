@@ -2,7 +2,13 @@
 # Shows what a desktop user sees: builds the native plug-ins and the stand-in
 # host, starts the bundled listings site on loopback (the plug-in's built-in
 # default, 127.0.0.1:18080), and runs both plug-ins through plughost --show.
+#   bash tools/run-demo.sh                     generated programmes, no set-up
+#   bash tools/run-demo.sh --xmltv FILE        the listing from an XMLTV file
 set -euo pipefail
+xmltv=
+if [ "${1:-}" = "--xmltv" ]; then
+    xmltv=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -15,6 +21,10 @@ bin=build-native/bin
 demo=build-native/demo
 mkdir -p "$demo/plugins"
 rm -f "$demo/plugins/Ruutix.tmp"
+
+if [ -n "$xmltv" ]; then
+    exec bash tools/run-xmltv-demo.sh "$xmltv"
+fi
 
 # The site stops by itself after five minutes, and at the end of this script.
 /usr/bin/python3 tools/listings_site.py --port 18080 --lifetime 300 --log "$demo/site.log" &

@@ -5,7 +5,7 @@ set -eu
 
 packages="cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
 g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 python3 nginx
-faketime libfaketime python3-dateutil python3-holidays ncal clang
+faketime libfaketime python3-dateutil python3-holidays ncal clang xmltv-util
 libclang-rt-14-dev binutils file python3-pil"
 
 missing=""
