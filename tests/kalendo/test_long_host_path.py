@@ -16,8 +16,7 @@ LEVEL = "Ohjelmat-ja-tyokalut-" + "k" * 80  # 101 characters a level
 class LongHostPath(unittest.TestCase):
     def test_flag_default_names_the_whole_folder(self):
         b = harness.build()
-        if b.windows:
-            self.skipTest("Wine starts no program from a path over 260 characters")
+        sep = "\\" if b.windows else "/"
         top = os.path.join(b.tmp_dir(), "deep-host")
         shutil.rmtree(top, ignore_errors=True)
         cases = [
@@ -30,15 +29,20 @@ class LongHostPath(unittest.TestCase):
             with self.subTest(note=note):
                 folder = os.path.join(top, *([LEVEL] * levels))
                 os.makedirs(folder, exist_ok=True)
-                host = os.path.join(folder, "host")
-                shutil.copy(os.path.join(b.bin, "plughost"), host)
+                host = os.path.join(folder, "host.exe" if b.windows else "host")
+                shutil.copy(os.path.join(b.bin, "plughost.exe" if b.windows else "plughost"),
+                            host)
                 if levels == 12:
-                    self.assertGreater(len(host.encode()), 1200)
-                done = subprocess.run([host, b.library("Kalendo")], stdout=subprocess.PIPE,
-                                      stderr=subprocess.PIPE, timeout=60, check=True)
-                line = [l for l in done.stdout.split(b"\n") if l.startswith(b"function GetFlag")]
-                expected = ("function GetFlag: Polku jossa lipun kuva sijaitsee=%s/plugins/"
-                            "flag.gif|" % folder).encode()
+                    self.assertGreater(len(b.host_path(host).encode()), 1200)
+                command = [host, b.library("Kalendo")]
+                if b.windows:
+                    command = b.wine_command(*command)
+                done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      timeout=120, check=True)
+                lines = done.stdout.replace(b"\r\n", b"\n").split(b"\n")
+                line = [l for l in lines if l.startswith(b"function GetFlag")]
+                expected = ("function GetFlag: Polku jossa lipun kuva sijaitsee=%s%splugins%s"
+                            "flag.gif|" % (b.host_path(folder), sep, sep)).encode()
                 self.assertEqual([expected], line)
         shutil.rmtree(top, ignore_errors=True)
 
