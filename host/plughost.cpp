@@ -3,12 +3,14 @@
 //
 //   plughost [--show] LIBRARY
 //       init, every data function with its getparam text, getinfo 0..6
-//   plughost [--show] [--every SECONDS --times N] [--no-startup] LIBRARY FUNCTION ARG...
-//            [--then FUNCTION ARG...]...
+//   plughost [--show] [--every SECONDS --times N] [--step] [--no-startup] LIBRARY
+//            FUNCTION ARG... [--then FUNCTION ARG...]...
 //       calls one data function with text arguments and prints the result;
 //       each --then adds a further call in the same process, as a desktop
 //       with several displays of one plug-in makes them (a progress bar
-//       after the listing, say)
+//       after the listing, say); with --step it reads a line from standard
+//       input before every call but the first, so a test can change what the
+//       plug-in sees (its clock, its files) between two calls
 //
 // A library that exports dlltype is a calendar-style plug-in: dllstartup is
 // called before the first data call (unless --no-startup) and every data
@@ -53,6 +55,7 @@ const int kMaxArgs = 5;
 struct Options {
   bool show = false;
   bool startup = true;
+  bool step = false;
   double every_seconds = 0;
   long times = 1;
   std::string library;
@@ -66,8 +69,8 @@ struct Options {
 int Usage() {
   fprintf(stderr,
           "usage: plughost [--show] LIBRARY\n"
-          "       plughost [--show] [--every SECONDS --times N] [--no-startup] LIBRARY "
-          "FUNCTION ARG... [--then FUNCTION ARG...]...\n");
+          "       plughost [--show] [--every SECONDS --times N] [--step] [--no-startup] "
+          "LIBRARY FUNCTION ARG... [--then FUNCTION ARG...]...\n");
   return 2;
 }
 
@@ -77,6 +80,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     std::string flag = argv[i];
     if (flag == "--show") {
       options.show = true;
+    } else if (flag == "--step") {
+      options.step = true;
     } else if (flag == "--no-startup") {
       options.startup = false;
     } else if (flag == "--every" && i + 1 < argc) {
@@ -162,6 +167,14 @@ const char* CallData(void* fn, bool leading, const std::vector<const char*>& a) 
   }
 }
 
+// Waits for one line on standard input (or its end).
+void WaitForLine() {
+  int c;
+  do {
+    c = fgetc(stdin);
+  } while (c != EOF && c != '\n');
+}
+
 int Describe(Plugin& plugin, bool show) {
   auto init = reinterpret_cast<TextFn0>(plugin.Find("init"));
   auto getparam = reinterpret_cast<TextFnText>(plugin.Find("getparam"));
@@ -228,6 +241,7 @@ int CallFunctions(Plugin& plugin, const Options& options) {
     if (n > 0 && options.every_seconds > 0)
       std::this_thread::sleep_for(std::chrono::duration<double>(options.every_seconds));
     for (size_t c = 0; c < functions.size(); ++c) {
+      if (options.step && (n > 0 || c > 0)) WaitForLine();
       std::vector<const char*> args;
       for (const std::string& a : options.calls[c].args) args.push_back(a.c_str());
       PrintText(CallData(functions[c], plugin.calendar_style(), args), options.show);

@@ -37,6 +37,17 @@ Switch ReadSwitch(const char* text) {
 
 const TNewDay& Today() { return RecordOf(CurMonth, CurDay); }
 
+// Reads today's date; when a table has been built and the year has changed
+// since (a host that runs on past New Year), builds the new year's table
+// first, as dllstartup does but without counting a start.
+void RefreshTodayAndYear() {
+  RefreshToday();
+  if (TableYear != 0 && TableYear != CurYear) {
+    BuildYearTable(CurYear);
+    TableYear = CurYear;
+  }
+}
+
 }  // namespace
 
 int32_t StartUp() {
@@ -46,6 +57,7 @@ int32_t StartUp() {
   Started = true;
   RefreshToday();
   BuildYearTable(CurYear);
+  TableYear = CurYear;
   return count;
 }
 
@@ -57,7 +69,7 @@ int32_t ShutDown() {
 const char* NameDayText(const char* show_finnish, const char* show_swedish,
                         const char* separator) {
   g_name_day_result.clear();
-  RefreshToday();
+  RefreshTodayAndYear();
   const char* between = strcmp(separator, "0") == 0 ? "\r\n" : separator;
   if (!Started) return g_name_day_result.c_str();
   Switch finnish = ReadSwitch(show_finnish);
@@ -79,7 +91,7 @@ const char* NameDayText(const char* show_finnish, const char* show_swedish,
 }
 
 const char* HolidayText(const char* red_switch) {
-  RefreshToday();
+  RefreshTodayAndYear();
   const TNewDay& record = Today();
   g_holiday_result = record.Holiday;
   if (UpperIs(red_switch, 'K') && record.IsRedDay == 1 && !g_holiday_result.empty())
@@ -88,7 +100,7 @@ const char* HolidayText(const char* red_switch) {
 }
 
 const char* FlagText(const char* picture_path) {
-  RefreshToday();
+  RefreshTodayAndYear();
   if (Today().IsFlagDay == 1)
     g_flag_result = picture_path;
   else

@@ -1,6 +1,7 @@
 // The library's start and stop and its three data functions, for the
 // current local date. Each data function reads the clock first; the table
-// is built only by StartUp.
+// is built by StartUp, and again by a data function that finds the year
+// changed since (so the new year's movable days are in place).
 //
 // Returned texts are owned here: each function keeps its own result, valid
 // until that function is called again.

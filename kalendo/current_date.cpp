@@ -9,6 +9,7 @@ int32_t StartCount = 0;
 uint16_t CurYear = 0;
 uint16_t CurMonth = 0;
 uint16_t CurDay = 0;
+uint16_t TableYear = 0;
 
 void RefreshToday() {
   platform::LocalDateTime now = platform::LocalNow();

@@ -12,6 +12,7 @@ extern int32_t StartCount;   // dllstartup calls so far
 extern uint16_t CurYear;     // 0 until the first RefreshToday
 extern uint16_t CurMonth;    // [1, 12] after it
 extern uint16_t CurDay;      // [1, 31] after it
+extern uint16_t TableYear;   // year of the table built last; 0 before any
 
 // Reads the local date from the clock (platform::LocalNow) into CurYear,
 // CurMonth and CurDay.

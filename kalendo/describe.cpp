@@ -34,7 +34,6 @@ const char* const kInfoTexts[] = {
     "     kalendo-tiimi@example.com",
 };
 
-const size_t kExePathBytes = 1024;
 std::string g_flag_params;
 
 }  // namespace
@@ -46,14 +45,13 @@ const char* ParamsOf(const char* function_name) {
   if (strcmp(function_name, "GetHoliday") == 0) return kHolidayParams;
   if (strcmp(function_name, "GetFlag") != 0) return "";
   // The host's folder, ending in its separator, read afresh each time.
-  char exe[kExePathBytes];
-  size_t length = platform::ExecutablePath(exe, sizeof exe);
+  std::string exe = platform::ExecutablePath();
   const char separator = platform::PathSeparator();
-  size_t folder = 0;  // length of the folder part, separator included
-  for (size_t i = 0; i < length; ++i)
-    if (exe[i] == separator) folder = i + 1;
+  size_t last = exe.rfind(separator);
+  // The folder part, separator included; none when the path has no folder.
+  size_t folder = last == std::string::npos ? 0 : last + 1;
   g_flag_params = kFlagLabel;
-  g_flag_params.append(exe, folder);
+  g_flag_params.append(exe, 0, folder);
   g_flag_params += "plugins";
   g_flag_params += separator;
   g_flag_params += "flag.gif|";

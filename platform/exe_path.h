@@ -2,13 +2,13 @@
 #ifndef PLATFORM_EXE_PATH_H
 #define PLATFORM_EXE_PATH_H
 
-#include <stddef.h>
+#include <string>
 
 namespace platform {
 
-// Writes the path, zero-terminated and cut to fit, into `out`.
-// Preconditions: capacity >= 1. Returns the length written (0 on failure).
-size_t ExecutablePath(char* out, size_t capacity);
+// The whole path, however long (the buffer grows until it fits); empty on
+// failure.
+std::string ExecutablePath();
 
 // The character that ends a folder in such a path: '\\' on Windows, '/' on POSIX.
 char PathSeparator();

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "ruutix/text_ops.h"
+
 namespace ruutix {
 
 namespace {
@@ -9,22 +11,32 @@ namespace {
 // What no row holds, so the first row is never taken for a repeat.
 const std::string_view kNoPreviousText = "eioleeiole";
 
-// Appends as much of `text` as fits; false when it was cut.
-bool Append(char* out, size_t capacity, size_t* length, std::string_view text) {
-  size_t room = capacity - 1 - *length;
-  size_t n = text.size() < room ? text.size() : room;
-  memcpy(out + *length, text.data(), n);
-  *length += n;
-  out[*length] = '\0';
-  return n == text.size();
-}
+// The gathered text in a buffer of fixed capacity. Once a row has been cut
+// (never inside a "%b"), nothing more is added, so the text ends there.
+struct Output {
+  char* out;
+  size_t capacity;
+  size_t length = 0;
+  bool cut = false;
+
+  // Appends as much of `text` as fits; false when it was cut.
+  bool Append(std::string_view text) {
+    if (cut) return false;
+    size_t n = WholeMarkCut(text.data(), text.size(), capacity - 1 - length);
+    memcpy(out + length, text.data(), n);
+    length += n;
+    out[length] = '\0';
+    cut = n < text.size();
+    return !cut;
+  }
+};
 
 }  // namespace
 
 GatheredTimes GatherRows(std::string_view record, const RecordRow& current, long count,
                          char* out, size_t capacity) {
   GatheredTimes times{9999, 9999};
-  size_t length = 0;
+  Output gathered{out, capacity};
   out[0] = '\0';
   std::string_view previous = kNoPreviousText;
   RecordRow row = current;
@@ -41,7 +53,7 @@ GatheredTimes GatherRows(std::string_view record, const RecordRow& current, long
     // when the row template shows no time.)
     long place;
     if (row.text != previous || IsAfterSentinel(row)) {
-      Append(out, capacity, &length, row.text);
+      gathered.Append(row.text);
       previous = row.text;
       place = k;
     } else {
@@ -55,7 +67,7 @@ GatheredTimes GatherRows(std::string_view record, const RecordRow& current, long
     // huge count costs no more than the buffer.
     if (IsAfterSentinel(row) && k >= 2) {
       for (; k < count && !row.text.empty(); ++k)
-        if (!Append(out, capacity, &length, row.text)) break;
+        if (!gathered.Append(row.text)) break;
       break;
     }
   }

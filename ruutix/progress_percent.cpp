@@ -25,6 +25,15 @@ double ProgressPercent(int start, int end, double now) {
   if (b < a) b += 2400;  // runs past midnight
   if (now > b) now = b;
   if (now < a) now += 2400;
+  if (now > b) {
+    // The clock lies outside the programme, between its end and its next
+    // start (a clock set back, or times left by a pass of a later minute):
+    // after the end when nearer the end, else before the start.
+    double past_end = MinutesBetween(b, now);
+    double to_start = MinutesBetween(now - 2400, a);
+    if (past_end >= to_start) return 0;
+    now = b;
+  }
   double span = MinutesBetween(a, b);
   double elapsed = MinutesBetween(a, now);
   if (elapsed == 0 || span == 0) return 0;

@@ -125,7 +125,7 @@ bool LoadState() {
     g_slots.Ready[p].store(0, std::memory_order_relaxed);
     g_slots.StartTime[p].store(0, std::memory_order_relaxed);
     g_slots.EndTime[p].store(0, std::memory_order_relaxed);
-    CopyText(g_slots.ProgressText[p], kProgressTextBytes, "0");
+    g_slots.LastPercent[p].store(-1, std::memory_order_relaxed);
   }
   memset(g_page_needed, 0, sizeof g_page_needed);
   g_page_buffer[0] = '\0';

@@ -26,7 +26,8 @@ const size_t kPageChannelCountBytes = 28;
 const size_t kCellTextBytes = 307200;
 const size_t kRowTextBytes = 1024;
 const size_t kOutputTextBytes = 307200;
-const size_t kLastWrittenBytes = 204800;
+// The whole output text, so an unchanged listing of any length compares equal.
+const size_t kLastWrittenBytes = kOutputTextBytes;
 const size_t kPreviousRowBytes = 1024;
 const size_t kCurrentRowBytes = 1024;
 const size_t kTimeTextBytes = 8;
@@ -91,7 +92,9 @@ struct ChannelSlots {
   // them on another thread: atomic (relaxed) so that read is not a data race.
   std::atomic<int32_t> StartTime[kChannelPositions];
   std::atomic<int32_t> EndTime[kChannelPositions];
-  char ProgressText[kChannelPositions][kProgressTextBytes];
+  // The slot's last percentage (whole, 0 to 100), -1 before the first; the
+  // progress bar is its only writer. Each call formats its own answer text.
+  std::atomic<int32_t> LastPercent[kChannelPositions];
 };
 
 extern Buffers g_buffers;

@@ -30,6 +30,13 @@ size_t SubText(const char* text, long start, long length, char* out, size_t out_
   return n;
 }
 
+size_t WholeMarkCut(const char* text, size_t length, size_t room) {
+  if (length <= room) return length;
+  if (room > 0 && text[room - 1] == '%' && (text[room] == 'b' || text[room] == 'l'))
+    return room - 1;
+  return room;
+}
+
 namespace {
 
 // One pass, left to right, over the original occurrences only.

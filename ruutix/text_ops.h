@@ -16,6 +16,12 @@ long FindFrom(long start, const char* text, const char* needle);
 // ends first) into `out`, cut to its capacity. Returns the length written.
 size_t SubText(const char* text, long start, long length, char* out, size_t out_capacity);
 
+// How many characters of `text` (of `length` characters) to keep when only
+// `room` fit: all of them when they fit, else `room`, or one less when the
+// cut would fall inside a host mark ("%b" a line break, "%l" a link), so a
+// cut text never ends in a lone "%".
+size_t WholeMarkCut(const char* text, size_t length, size_t room);
+
 // Replaces, in place, the first occurrence of `needle` with `replacement`,
 // then the first occurrence in the changed text, and so on until none is
 // left, so a replacement can complete a new occurrence ("&amp;amp;" becomes

@@ -4,11 +4,19 @@
 
 namespace platform {
 
-size_t ExecutablePath(char* out, size_t capacity) {
-  DWORD n = GetModuleFileNameA(nullptr, out, static_cast<DWORD>(capacity));
-  if (n >= capacity) n = static_cast<DWORD>(capacity - 1);  // cut; older systems leave no zero
-  out[n] = '\0';
-  return n;
+std::string ExecutablePath() {
+  // A path that fills the buffer was cut (the call then answers the buffer's
+  // size, and older systems leave no zero): try again with twice the room.
+  for (DWORD size = 1024; size <= (1u << 16); size *= 2) {
+    std::string path(size, '\0');
+    DWORD n = GetModuleFileNameA(nullptr, &path[0], size);
+    if (n == 0) return std::string();
+    if (n < size) {
+      path.resize(n);
+      return path;
+    }
+  }
+  return std::string();
 }
 
 char PathSeparator() { return '\\'; }

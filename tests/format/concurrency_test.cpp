@@ -1,6 +1,7 @@
-// ProgressBar on one thread while formatting passes run on another: the
-// progress bar reads a slot's times only while the slot is ready, and never
-// shares a buffer with the pass. Meant to be run under ThreadSanitizer too.
+// ProgressBar on two threads at once while formatting passes run on a
+// third: the progress bar reads a slot's times only while the slot is
+// ready, never shares a buffer with the pass, and gives each thread its own
+// answer text. Meant to be run under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,12 +28,13 @@ const char kRecord[] =
     "080302<rEt>-999 -%b<rEt>060006:00 P1%b<rEt>203020:30 P2%b<rEt>233023:30 P3%b<rEt>"
     "003000:30 P4%b<rEt>060006:00 P5%b<rEt>213021:30 P6%b<rEt>9999 -%b<rEt>";
 
-// "0" before the first computation, else "%3.0f" of a percentage (the two
-// threads read the advancing clock at different minutes, so it can exceed
-// 100).
+// "0" before the first computation, else a whole percentage "  0" to "100"
+// (the threads read the advancing clock at other minutes than the pass, so
+// the clock often lies outside the programme).
 bool IsPercentText(const std::string& text) {
   if (text == "0") return true;
-  if (text.size() < 3 || text.size() > 9 || text.back() == ' ') return false;
+  if (text.size() != 3 || text[2] == ' ') return false;
+  if (text[0] != ' ' && text != "100") return false;
   for (char c : text)
     if (c != ' ' && (c < '0' || c > '9')) return false;
   return true;
@@ -53,17 +55,24 @@ TEST(ConcurrencyTest, ProgressBarDuringFormattingPasses) {
 
   std::atomic<bool> done{false};
   std::atomic<int> bad{0};
-  std::thread progress([&] {
+  // Two meters, as a host that refreshes them on two threads; the second
+  // asks for the first one's tag too.
+  auto meter = [&](int first_tag) {
     long calls = 0;
     while (!done.load() || calls < 1000) {
-      std::string text = ruutix::ProgressBarText(tags[calls % 4]);
+      const char* answer = ruutix::ProgressBarText(tags[(first_tag + calls / 2) % 4]);
+      std::string text = answer;
       if (!IsPercentText(text)) bad.fetch_add(1);
+      // The answer stays as it was until this thread calls again.
+      if (text != answer) bad.fetch_add(1);
       ++calls;
     }
-  });
+  };
+  std::thread first(meter, 0), second(meter, 0);
   for (int pass = 0; pass < 3000; ++pass) ruutix::FormatIfDue();
   done.store(true);
-  progress.join();
+  first.join();
+  second.join();
 
   EXPECT_EQ(0, bad.load());
   platform::OverrideClock(nullptr, nullptr);

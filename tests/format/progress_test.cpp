@@ -1,6 +1,8 @@
 // ProgressBar's percentages and the minutes between two HHMM times.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <string>
 
 #include "ruutix/listing.h"
@@ -57,12 +59,19 @@ TEST_F(ProgressBarTest, PercentTexts) {
       {"after the last programme", 9999, 9999, {2008, 3, 2, 22, 0, 0}, "  0"},
       {"never selected: times 0", 0, 0, {2008, 3, 2, 22, 0, 0}, "  0"},
       {"start equals end, now before them", 2100, 2100, {2008, 3, 2, 20, 0, 0}, "  0"},
+      // The clock outside the programme: never past 100.
+      {"a minute before the start (was 4797)", 2030, 2100, {2008, 3, 2, 20, 29, 0}, "  0"},
+      {"a second before the start", 2030, 2100, {2008, 3, 2, 20, 29, 59}, "  0"},
+      {"past midnight with no pass since", 2030, 2100, {2008, 3, 3, 2, 0, 0}, "100"},
+      {"across midnight, before the start", 2330, 30, {2008, 3, 2, 23, 0, 0}, "  0"},
+      {"across midnight, after the end", 2330, 30, {2008, 3, 3, 1, 0, 0}, "100"},
+      {"across midnight, at the end", 2330, 30, {2008, 3, 3, 0, 30, 0}, "100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
     Ready(c.start, c.end);
     EXPECT_EQ(c.text, At("[yle1]", c.now));
-    EXPECT_STREQ(c.text, g_slots.ProgressText[1]);
+    EXPECT_EQ(atoi(c.text), g_slots.LastPercent[1].load());
   }
 }
 

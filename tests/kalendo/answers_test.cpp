@@ -31,6 +31,7 @@ class AnswersTest : public ::testing::Test {
     memset(YearTable, 0, sizeof YearTable);  // as loaded
     Started = false;
     StartCount = 0;
+    TableYear = 0;
     platform::OverrideClock(nullptr, FakeLocalNow);
     SetClock(2024, 1, 2);
   }
@@ -50,9 +51,11 @@ TEST_F(AnswersTest, StartsCountAndRebuildForTheYearOfTheCall) {
   EXPECT_EQ(2024, CurYear);
   EXPECT_EQ(Cp1252("Pääsiäispäivä."), HolidayText("K"));
   SetClock(2025, 3, 31);
-  // A new year without a new start: the table is still that of 2024, in
-  // which 31 March is Easter Day.
-  EXPECT_EQ(Cp1252("Pääsiäispäivä."), HolidayText("K"));
+  // A new year without a new start: the data call builds 2025's table, in
+  // which 31 March is an ordinary Monday, and counts no start.
+  EXPECT_EQ("", std::string(HolidayText("K")));
+  EXPECT_EQ(2025, TableYear);
+  EXPECT_EQ(1, StartCount);
   EXPECT_EQ(2, StartUp());
   SetClock(2025, 4, 20);
   EXPECT_EQ(Cp1252("Pääsiäispäivä."), HolidayText("K"));

@@ -72,7 +72,7 @@ TEST_F(LoadStateTest, SiteHostFromRegistryOrDefault) {
 TEST_F(LoadStateTest, SlotsAndBuffersAtLoad) {
   ASSERT_TRUE(LoadState());
   for (int p = 0; p < kChannelPositions; ++p) {
-    EXPECT_STREQ("0", g_slots.ProgressText[p]);
+    EXPECT_EQ(-1, g_slots.LastPercent[p].load());  // answers "0"
     EXPECT_EQ(0, g_slots.Ready[p].load());
     EXPECT_EQ(0, g_slots.StartTime[p]);
     EXPECT_EQ(0, g_slots.EndTime[p]);

@@ -29,8 +29,7 @@ class BuiltPlugin {
  public:
   // `file`: the library's file name, e.g. "Kalendo.dll" or "libkalendo.so".
   explicit BuiltPlugin(const char* file) {
-    char exe[1024];
-    std::string path(exe, platform::ExecutablePath(exe, sizeof exe));
+    std::string path = platform::ExecutablePath();
     path = path.substr(0, path.find_last_of(platform::PathSeparator()) + 1) + file;
     std::string error;
     library_ = platform::OpenLibrary(path.c_str(), error);

@@ -1,0 +1,32 @@
+// The clock of the plug-ins' test builds: the local date and time are read,
+// at every reading, from the file named by the environment variable
+// PLUGIN_TEST_CLOCK, which holds "YYYY-MM-DD HH:MM:SS". Without the
+// variable, or with a file that cannot be read, the system's clock answers.
+//
+// A test sets the file between two calls into one running host, which is
+// how the tests move the clock under Wine (where libfaketime does not
+// reach). The shipped libraries never contain this file.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "platform/clock.h"
+
+namespace {
+
+platform::LocalDateTime FileLocalNow() {
+  const char* path = getenv("PLUGIN_TEST_CLOCK");
+  FILE* file = path ? fopen(path, "r") : nullptr;
+  if (!file) return platform::SystemLocalNow();
+  platform::LocalDateTime t{};
+  int read = fscanf(file, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour,
+                    &t.minute, &t.second);
+  fclose(file);
+  return read == 6 ? t : platform::SystemLocalNow();
+}
+
+// Installed when the library loads, before any export can be called.
+struct InstallFileClock {
+  InstallFileClock() { platform::OverrideClock(nullptr, &FileLocalNow); }
+} g_install_file_clock;
+
+}  // namespace
