@@ -99,16 +99,15 @@ def bad_hide_date(text):
 
 
 def quadratic(text):
-    """The page's head and day items, then one cell of blocks that all end
-    at one far </div>: a scraper that looks for each block's end from the
-    block's own start reads the filler once per block."""
+    """The page's head and day items, then one cell of short blocks (one
+    time mark for all) that all end at one far </div>: a scraper that looks
+    for each block's end, or its time, from the block's own start reads the
+    rest of the cell once per block. The cell fits the plug-in's 307,199."""
     start = text.index("<table")
     end = text.index("</table>") + len("</table>")
-    blocks = "".join('<div class="program"><span class="time">%02d.%02d</span>'
-                     '<span class="title">Ohjelma %d</span>' % (5 + i // 60 % 19, i % 60, i)
-                     for i in range(QUADRATIC_BLOCKS))
+    blocks = '<p class="program"><b class="title">x</b>' * QUADRATIC_BLOCKS
     cell = ('<table class="kanavat"><tr><td class="firstlast">' + blocks +
-            "<" * QUADRATIC_FILLER + "</div></td></tr>\n</table>")
+            '<b class="time">20.00</b>' + "<" * QUADRATIC_FILLER + "</div></td></tr>\n</table>")
     return text[:start] + cell + text[end:]
 
 

@@ -107,8 +107,10 @@ class AgainstTheSite(unittest.TestCase):
             self.assertLess(ms, SHORT_TIMEOUT_MS + 3000, mode)
         self.assertEqual(len(results[8].body), 700000)
         self.assertIn(b"\0", results[16].body)
-        # The endless header fails at its size limit, long before the time-out.
-        self.assertLess(results[15].ms, SHORT_TIMEOUT_MS)
+        # Natively the endless header fails at its size limit, long before the
+        # budget; under Wine a receive per byte is slower, and the budget ends it.
+        if not self.build.windows:
+            self.assertLess(results[15].ms, SHORT_TIMEOUT_MS)
 
     def test_refused_and_unknown_host(self):
         self.site.set_fault("refuse", seconds=2)
@@ -229,13 +231,17 @@ class ExactReplies(unittest.TestCase):
     def test_replies_whole_and_byte_by_byte(self):
         server = ReplyServer()
         try:
-            # The 64 KiB headers only whole: byte by byte they take longer
-            # than the exchange may.
             cases = [(name, how) for name in sorted(REPLIES) for how in ("whole", "drip")
-                     if how == "whole" or not name.startswith("header_")]
+                     if not name.startswith("header_")]
             cases += [("reset", "whole"), ("reset", "drip")]
             urls = ["http://127.0.0.1:%d/%s/%s" % (server.port, name, how) for name, how in cases]
             results = fetch_with_client(harness.build(), urls, timeout_ms=5000)
+            # The 64 KiB headers only whole, and with the library's own budget:
+            # read a byte per receive, under Wine they take seconds.
+            limits = [(name, "whole") for name in sorted(REPLIES) if name.startswith("header_")]
+            urls = ["http://127.0.0.1:%d/%s/%s" % (server.port, name, how) for name, how in limits]
+            results += fetch_with_client(harness.build(), urls)
+            cases += limits
         finally:
             server.stop()
         for (name, how), result in zip(cases, results):
