@@ -2,7 +2,8 @@
 // calls its exports as the host does.
 //
 //   plughost [--show] LIBRARY
-//       init, every data function with its getparam text, getinfo 0..6
+//       init, every data function with its getparam text, getinfo 0..6,
+//       and for the listing plug-in the site it fetches from
 //   plughost [--show] [--every SECONDS --times N] [--step] [--no-startup] LIBRARY
 //            FUNCTION ARG... [--then FUNCTION ARG...]...
 //       calls one data function with text arguments and prints the result;
@@ -27,6 +28,7 @@
 #include "host/display_text.h"
 #include "platform/dynamic_library.h"
 #include "plugin_api/plugin_api.h"
+#include "ruutix/site_host.h"
 
 namespace {
 
@@ -196,6 +198,13 @@ int Describe(Plugin& plugin, bool show) {
   }
   if (auto dlltype = reinterpret_cast<IntFn0>(plugin.Find("dlltype")))
     printf("dlltype: %d\n", static_cast<int>(dlltype()));
+  // The listing plug-in's site, chosen from the same setting by the same
+  // rule as the library does at load.
+  if (plugin.Find("RunMeInBackground")) {
+    char site[ruutix::kMaxSiteHostLength + 1];
+    bool from_setting = ruutix::ReadSiteHostSetting(site, sizeof site);
+    printf("site: %s (%s)\n", site, from_setting ? "SiteHost" : "built-in default");
+  }
   return 0;
 }
 

@@ -31,6 +31,13 @@ bool IsDayKey(const char* record) {
 
 }  // namespace
 
+bool IsCalendarDate(long year, int month, int day) {
+  static const int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return false;
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month != 2 || day <= 28 || leap;
+}
+
 long TodayKey(int year, int month, int day) {
   return (year % 100) * 10000L + month * 100L + day;
 }

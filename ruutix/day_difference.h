@@ -8,6 +8,10 @@ namespace ruutix {
 // gives 80302).
 long TodayKey(int year, int month, int day);
 
+// Whether the day exists in the Gregorian calendar (29 February only in
+// leap years).
+bool IsCalendarDate(long year, int month, int day);
+
 // Calendar days from the record's day (its first six characters, YYMMDD, as
 // 20YY-MM-DD) to the given date: 0 the same day, 1 yesterday's record,
 // negative for a record from the future. A key that is not such a date

@@ -33,10 +33,16 @@ bool FetchPage(const char* url, char* buffer, size_t capacity) {
       // body) is a failed try as well.
       continue;
     }
-    // The page is a zero-terminated text: it ends at its first zero byte.
-    size_t length = body.size() < capacity - 1 ? body.size() : capacity - 1;
+    // A page too long for the buffer is no whole page; fetching it again
+    // would give the same.
+    if (body.size() > capacity - 1) break;
+    // The page is a zero-terminated text: a zero byte in it becomes a blank,
+    // so the text is the whole body.
+    size_t length = body.size();
     memcpy(buffer, body.data(), length);
     buffer[length] = '\0';
+    for (size_t i = 0; i < length; ++i)
+      if (buffer[i] == '\0') buffer[i] = ' ';
     return strcmp(buffer, kNetworkError) != 0;
   }
   CopyText(buffer, capacity, kNetworkError);

@@ -7,9 +7,10 @@
 namespace ruutix {
 
 // Asks for `url` up to three times, at once and without a pause, and copies
-// the body of the first good answer into `buffer` (cut to capacity - 1
-// characters). After three failed tries `buffer` holds "Network error".
-// Returns false then, and also when the page's own text is "Network error".
+// the body of the first good answer into `buffer`, each zero byte as a
+// blank. After three failed tries, or when the body is longer than
+// capacity - 1 characters, `buffer` holds "Network error" and the result is
+// false; false too when the page's own text is "Network error".
 bool FetchPage(const char* url, char* buffer, size_t capacity);
 
 }  // namespace ruutix

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "platform/monotonic_clock.h"
+#include "ruutix/deadline.h"
 #include "ruutix/http_reply.h"
 
 namespace ruutix {
@@ -17,6 +19,7 @@ const size_t kPathSize = 1024;
 const int32_t kPortCeiling = 99999;
 
 int timeout_override_ms = 0;
+HttpClient::Resolver resolver_override = nullptr;
 
 int TimeoutMs() { return timeout_override_ms > 0 ? timeout_override_ms : kNetworkTimeoutMs; }
 
@@ -42,9 +45,9 @@ struct SocketReceive {
   platform::SocketHandle socket;
 };
 
-int ReceiveFromSocket(void* context, char* buffer, int capacity) {
+int ReceiveFromSocket(void* context, char* buffer, int capacity, int timeout_ms) {
   return platform::ReceiveBytes(static_cast<SocketReceive*>(context)->socket, buffer, capacity,
-                                TimeoutMs());
+                                timeout_ms);
 }
 
 }  // namespace
@@ -69,8 +72,11 @@ int HttpClient::Exchange(const char* url, std::string* body) {
   platform::SocketHandle socket = platform::OpenTcpSocket();
   if (socket == platform::kNoSocket) return 1;
   uint32_t address = ResolveHost(host);
-  if (address == 0 ||
-      !platform::ConnectSocket(socket, address, static_cast<uint16_t>(port), TimeoutMs())) {
+  // From the connect to the close, the exchange has one budget in all, so
+  // a peer that drips bytes cannot keep it going.
+  Deadline deadline(&platform::MonotonicMs, TimeoutMs());
+  if (address == 0 || !platform::ConnectSocket(socket, address, static_cast<uint16_t>(port),
+                                               deadline.RemainingMs())) {
     platform::CloseSocket(socket);
     return 1;
   }
@@ -89,7 +95,7 @@ int HttpClient::Exchange(const char* url, std::string* body) {
   SendText(socket, "\r\n");
 
   SocketReceive from{socket};
-  bool ok = ReadReply(&ReceiveFromSocket, &from, body);
+  bool ok = ReadReply(&ReceiveFromSocket, &from, deadline, body);
   platform::CloseSocket(socket);
   return ok ? 0 : 1;
 }
@@ -136,6 +142,7 @@ uint32_t HttpClient::ResolveHost(const char* host) {
   // lookup run before any exchange.
   // An empty name would give the local machine's own address under Windows.
   if (host[0] == '\0' || !platform::StartSockets()) return 0;
+  if (resolver_override) return resolver_override(host);
   return platform::ResolveHostIPv4(host);
 }
 
@@ -144,5 +151,7 @@ void HttpClient::SendText(platform::SocketHandle socket, const char* text) {
 }
 
 void HttpClient::OverrideTimeoutForTests(int timeout_ms) { timeout_override_ms = timeout_ms; }
+
+void HttpClient::OverrideResolverForTests(Resolver resolver) { resolver_override = resolver; }
 
 }  // namespace ruutix

@@ -1,9 +1,10 @@
 // HttpClient: fetches one resource with an HTTP/1.0 GET request and gives
 // the reply's body as raw bytes. No connection is kept between exchanges.
 //
-// Every socket wait (the connect and each receive) ends after
-// kNetworkTimeoutMs; a receive error or time-out once connected fails the
-// exchange, while the peer's orderly close ends the header or the body.
+// An exchange, from the connect to the close, ends after kNetworkTimeoutMs
+// in all; a receive error or time-out once connected fails the exchange,
+// while the peer's orderly close ends the header or the body. See
+// http_reply.h for what of the reply is read.
 #ifndef RUUTIX_HTTP_CLIENT_H
 #define RUUTIX_HTTP_CLIENT_H
 
@@ -19,7 +20,7 @@ namespace ruutix {
 // The text HttpClient::Request throws (as a const char*) on failure.
 extern const char kNetworkError[];
 
-// How long the connect and each receive may wait.
+// How long one exchange may take, the connect and every receive together.
 const int kNetworkTimeoutMs = 30000;
 
 class HttpClient {
@@ -45,8 +46,12 @@ class HttpClient {
   // Hands the text's bytes to the socket in one send; the result is not used.
   static void SendText(platform::SocketHandle socket, const char* text);
 
-  // Tests only: a shorter wait than kNetworkTimeoutMs; 0 restores it.
+  // Tests only: a shorter budget than kNetworkTimeoutMs; 0 restores it.
   static void OverrideTimeoutForTests(int timeout_ms);
+  // Tests only: host names looked up by `resolver` (given the upper-cased
+  // host) instead of the system; null restores the system's lookup.
+  using Resolver = uint32_t (*)(const char* host);
+  static void OverrideResolverForTests(Resolver resolver);
 };
 
 }  // namespace ruutix

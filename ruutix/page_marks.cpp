@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "platform/clock.h"
+#include "ruutix/day_difference.h"
 #include "ruutix/scrape.h"
 #include "ruutix/text_ops.h"
 
@@ -26,6 +27,29 @@ size_t OpeningLengthAt(const char* at) {
     if (strncmp(rest, end, n) == 0) return kOpeningStartLength + n;
   }
   return 0;
+}
+
+// Characters a next-day value may hold: it goes into the request line as
+// it is, so a blank, CR or LF would split the request.
+bool IsUrlSafe(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         (c != '\0' && strchr("-._~%+:,", c) != nullptr);
+}
+
+int Digits(const char* text, int count) {
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// Whether `date` (ten characters) is DD.MM.YYYY naming a real day.
+bool IsDottedDate(const char* date) {
+  if (date[2] != '.' || date[5] != '.') return false;
+  int day = Digits(date, 2), month = Digits(date + 3, 2), year = Digits(date + 6, 4);
+  return day >= 0 && month >= 0 && year >= 0 && IsCalendarDate(year, month, day);
 }
 
 }  // namespace
@@ -76,6 +100,10 @@ bool FindDayValue(const char* text, char* out, size_t capacity) {
   const char* value = key + 3;
   const char* quote = strchr(value, '"');
   if (!quote || quote == value) return false;
+  // A cut value would ask for another day's page.
+  if (static_cast<size_t>(quote - value) > capacity - 1) return false;
+  for (const char* c = value; c < quote; ++c)
+    if (!IsUrlSafe(*c)) return false;
   SubText(value, 0, static_cast<long>(quote - value), out, capacity);
   return true;
 }
@@ -83,7 +111,8 @@ bool FindDayValue(const char* text, char* out, size_t capacity) {
 void DayKey(const char* text, char* out) {
   const char* mark = strstr(text, ">Piilota menneet<");
   // DD.MM.YYYY ends two characters before the mark ("...02.03.2008\">").
-  if (mark && mark - text >= 11) {
+  // A date that is no real day would place the records wrongly in time.
+  if (mark && mark - text >= 11 && IsDottedDate(mark - 11)) {
     const char* date = mark - 11;
     const char key[7] = {date[8], date[9], date[3], date[4], date[0], date[1], '\0'};
     memcpy(out, key, sizeof key);

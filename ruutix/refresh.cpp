@@ -49,6 +49,9 @@ bool RefreshPage(int page_index) {
   MarkCells(g_day_page_buffer, &g_next_page);
 
   if (g_current_page.markers.empty()) return false;
+  // Cells in which nothing reads as a programme (another block class, a
+  // table never closed) would throw the held records away for nothing.
+  if (!PageHasProgramme(g_current_page, kPageChannelCounts[page_index])) return false;
   ScrapePagePair(page_index, g_current_page, g_next_page);
   return true;
 }

@@ -16,6 +16,7 @@ namespace {
 const char kBeforeTime[] = "-999";
 const char kAfterTime[] = "9999";
 const char kNoTitle[] = "-";
+const int kAllRows = 1 << 30;
 
 // The place in `needle` to scan for: '=' or '<' are rarer in a listing
 // page than letters, so fewer false starts are compared.
@@ -25,31 +26,55 @@ size_t AnchorOf(const char* needle) {
   return 0;
 }
 
-// First occurrence of `needle` that starts in [from, to) and ends by `end`
-// (the text's length); -1 when none. Searching only up to the block end
-// gives the same answer as a search to the text's end followed by "is it
-// before the block end", without reading past the block.
-long FindIn(const char* text, long from, long to, size_t end, const char* needle) {
-  if (from < 0 || from >= to) return -1;
+// First occurrence of `needle` that starts at or after `from` and ends by
+// `end` (the text's length); -1 when none.
+long FindNeedle(const char* text, long from, size_t end, const char* needle) {
   const size_t n = strlen(needle);
+  if (from < 0 || static_cast<size_t>(from) + n > end) return -1;
   const size_t anchor = AnchorOf(needle);
   const char key = needle[anchor];
-  // Candidates start in [from, to), so their anchor lies in [from + anchor, to + anchor).
   const char* p = text + from + anchor;
-  size_t scan_end = static_cast<size_t>(to) + anchor;
-  if (scan_end > end) scan_end = end;
-  const char* last = text + scan_end;
+  const char* last = text + end - (n - 1 - anchor);  // anchors of candidates that fit
   while (p < last) {
     p = static_cast<const char*>(memchr(p, key, static_cast<size_t>(last - p)));
     if (!p) return -1;
     const char* start = p - anchor;
-    if (static_cast<size_t>(start - text) + n <= end && start[0] == needle[0] &&
-        start[n - 1] == needle[n - 1] && memcmp(start, needle, n) == 0)
+    if (start[0] == needle[0] && start[n - 1] == needle[n - 1] && memcmp(start, needle, n) == 0)
       return static_cast<long>(start - text);
     ++p;
   }
   return -1;
 }
+
+// The searches for one needle through one cell text. The answer found last
+// is kept: it stays the answer for any later start up to it, so a run of
+// blocks that share one far "</div>" (or lack a link) searches each stretch
+// of the text once, not once per block.
+class NeedleFinder {
+ public:
+  NeedleFinder(const char* text, size_t length, const char* needle)
+      : text_(text), length_(length), needle_(needle) {}
+
+  // First occurrence at or after `from` that starts before `before`; -1
+  // when none.
+  long Find(long from, long before) {
+    if (from < 0 || from >= before) return -1;
+    if (!(searched_ && from >= searched_from_ && (found_ < 0 || found_ >= from))) {
+      searched_ = true;
+      searched_from_ = from;
+      found_ = FindNeedle(text_, from, length_, needle_);
+    }
+    return found_ >= 0 && found_ < before ? found_ : -1;
+  }
+
+ private:
+  const char* text_;
+  size_t length_;
+  const char* needle_;
+  bool searched_ = false;
+  long searched_from_ = 0;
+  long found_ = -1;  // first occurrence at or after searched_from_
+};
 
 // Up to `count` characters of text[from, length) into `out`, cut to its
 // capacity (SubText without measuring the whole text).
@@ -91,22 +116,29 @@ bool AddRow(Appender* out, const char* time, const char* row, size_t reserve) {
   return true;
 }
 
-// Programmes of one cell text, each appended as a row. The search position
-// carries from one programme block to the next.
-void ExtractProgrammes(const char* cell, size_t length, const char* link_prefix,
-                       Appender* out, size_t reserve) {
+// Programmes of one cell text, each appended as a row, at most `max_rows`
+// of them; returns how many. The search position carries from one
+// programme block to the next.
+int ExtractProgrammes(const char* cell, size_t length, const char* link_prefix, Appender* out,
+                      size_t reserve, int max_rows) {
   const long end = static_cast<long>(length);
+  NeedleFinder blocks(cell, length, "class=\"program");
+  NeedleFinder block_ends(cell, length, "</div>");
+  NeedleFinder links(cell, length, "<a href=\"");
+  NeedleFinder times(cell, length, "class=\"time\">");
+  NeedleFinder titles(cell, length, "class=\"title\">");
+  int rows = 0;
   long p = 0;
-  for (;;) {
-    long b = FindIn(cell, p, end, length, "class=\"program");
-    if (b < 0) return;
-    long e = FindIn(cell, b, end, length, "</div>");
+  while (rows < max_rows) {
+    long b = blocks.Find(p, end);
+    if (b < 0) break;
+    long e = block_ends.Find(b, end);
     // Without a block end neither time nor title can lie before it.
-    if (e < 0) return;
+    if (e < 0) break;
 
     char* link = g_buffers.LinkText;
     size_t link_length = CopyText(link, kLinkTextBytes, link_prefix);
-    long h = FindIn(cell, b, e, length, "<a href=\"");
+    long h = links.Find(b, e);
     if (h >= 0) {
       long address = h + 9;
       const char* quote = static_cast<const char*>(
@@ -118,8 +150,8 @@ void ExtractProgrammes(const char* cell, size_t length, const char* link_prefix,
                   link + link_length, kLinkTextBytes - link_length);
     }
 
-    long o = FindIn(cell, b, e, length, "class=\"time\">");
-    if (o < 0) return;
+    long o = times.Find(b, e);
+    if (o < 0) break;
     char* time = g_buffers.TimeText;
     CopyPiece(cell, length, static_cast<size_t>(o + 13), 5, time, kTimeTextBytes);
     for (char* c = time; *c; ++c)
@@ -133,20 +165,22 @@ void ExtractProgrammes(const char* cell, size_t length, const char* link_prefix,
     while (k < 4) key[k++] = ' ';
     key[k] = '\0';
 
-    long t = FindIn(cell, p, e, length, "class=\"title\">");
-    if (t < 0) return;
+    long t = titles.Find(p, e);
+    if (t < 0) break;
     long title_start = t + 14;
     const char* close = static_cast<const char*>(
         memchr(cell + title_start, '<', static_cast<size_t>(e - title_start)));
-    if (!close || close == cell + title_start) return;
+    if (!close || close == cell + title_start) break;
     p = static_cast<long>(close - cell);
     CopyPiece(cell, length, static_cast<size_t>(title_start), static_cast<size_t>(p - title_start),
               g_buffers.TitleText, kTitleTextBytes);
     TrimTitle(g_buffers.TitleText);
 
     FillRow(time, g_buffers.TitleText, link);
-    if (!AddRow(out, key, g_buffers.RowText, reserve)) return;
+    if (!AddRow(out, key, g_buffers.RowText, reserve)) break;
+    ++rows;
   }
+  return rows;
 }
 
 }  // namespace
@@ -199,6 +233,16 @@ size_t GatherColumn(const MarkedPage& page, int column, int channel_count, char*
   return out.length;
 }
 
+bool PageHasProgramme(const MarkedPage& page, int channel_count) {
+  for (int column = 1; column <= channel_count; ++column) {
+    size_t cell_length =
+        GatherColumn(page, column, channel_count, g_buffers.CellText, kCellTextBytes);
+    Appender scratch{g_buffers.OutputText, kOutputTextBytes, 0};
+    if (ExtractProgrammes(g_buffers.CellText, cell_length, "", &scratch, 0, 1) > 0) return true;
+  }
+  return false;
+}
+
 void ScrapePagePair(int page_index, const MarkedPage& current, const MarkedPage& next) {
   int first = 1;
   for (int i = 0; i < page_index; ++i) first += kPageChannelCounts[i];
@@ -232,7 +276,7 @@ void ScrapePagePair(int page_index, const MarkedPage& current, const MarkedPage&
         AddRow(&out, kBeforeTime, sentinel, 0);
       }
       ExtractProgrammes(g_buffers.CellText, cell_length, link_prefix, &out,
-                        pass == 2 ? closing : 0);
+                        pass == 2 ? closing : 0, kAllRows);
       if (pass == 2) AddRow(&out, kAfterTime, sentinel, 0);
       g_slots.Record[position].append(out.buffer, out.length);
     }

@@ -36,7 +36,8 @@ void MarkCells(char* text, MarkedPage* page);
 bool FindDayValue(const char* text, char* out, size_t capacity);
 
 // The six-digit day key YYMMDD from the date of the ">Piilota menneet<"
-// link (DD.MM.YYYY just before it), or from the local date without one.
+// link (DD.MM.YYYY just before it), or from the local date without one or
+// when that is not a real date.
 // `out` holds at least 7 bytes.
 void DayKey(const char* text, char* out);
 
@@ -53,6 +54,10 @@ void FillRow(const char* time, const char* title, const char* link);
 // length written.
 size_t GatherColumn(const MarkedPage& page, int column, int channel_count, char* cell,
                     size_t capacity);
+
+// Whether any of the page's `channel_count` columns holds at least one
+// programme that makes a row. Uses CellText and OutputText as scratch.
+bool PageHasProgramme(const MarkedPage& page, int channel_count);
 
 // Rebuilds the records of every slot of page `page_index` (0..26) from the
 // marked current-day and next-day texts: empty for unselected slots, day

@@ -7,10 +7,7 @@
 #include <new>
 
 #include "platform/registry.h"
-
-#ifndef RUUTIX_DEFAULT_SITE_HOST
-#define RUUTIX_DEFAULT_SITE_HOST "127.0.0.1:18080"
-#endif
+#include "ruutix/site_host.h"
 
 namespace ruutix {
 
@@ -32,8 +29,6 @@ const char kHostFolderValue[] = "DirPath";
 // The host's folder is read with room for at most 199 characters.
 const size_t kDirPathBytes = 200;
 const char kFallbackOutputPath[] = "C:\\Ruutix.tmp";
-const char kSiteKey[] = "Software\\Ruutix";
-const char kSiteHostValue[] = "SiteHost";
 
 struct BufferEntry {
   char** slot;
@@ -93,13 +88,7 @@ void SetOutputPathFromRegistry() {
   }
 }
 
-void SetSiteHostFromRegistry() {
-  if (!platform::ReadUserRegistryString(kSiteKey, kSiteHostValue, g_site_host,
-                                        sizeof g_site_host) ||
-      g_site_host[0] == '\0') {
-    CopyText(g_site_host, sizeof g_site_host, RUUTIX_DEFAULT_SITE_HOST);
-  }
-}
+void SetSiteHostFromRegistry() { ReadSiteHostSetting(g_site_host, sizeof g_site_host); }
 
 bool LoadState() {
   g_state_loaded = false;

@@ -19,7 +19,9 @@ namespace ruutix {
 
 // Buffer capacities in bytes, in the order the buffers are allocated.
 const size_t kScratchTextBytes = 614400;
-const size_t kPageUrlBytes = 64;
+// "http://", a site host of up to 255 characters, the longest page path and
+// a next-day value of up to 255 characters.
+const size_t kPageUrlBytes = 7 + 255 + sizeof "/tvopas/?pg=27&vw=channels&dy=" - 1 + 255 + 1;
 const size_t kResultTextBytes = 204800;
 const size_t kSelectedBytes = 110;
 const size_t kPageChannelCountBytes = 28;
@@ -32,7 +34,8 @@ const size_t kPreviousRowBytes = 1024;
 const size_t kCurrentRowBytes = 1024;
 const size_t kTimeTextBytes = 8;
 const size_t kTimeKeyBytes = 8;
-const size_t kLinkTextBytes = 128;
+// "%l", a site host of up to 255 characters and 127 of the page's address.
+const size_t kLinkTextBytes = 2 + 255 + 128;
 const size_t kTitleTextBytes = 512;
 const size_t kDayValueBytes = 256;
 const size_t kLastMinuteBytes = 9;
@@ -118,7 +121,8 @@ void UnloadState();
 
 // Sets g_output_path from the host's "DirPath" registry value.
 void SetOutputPathFromRegistry();
-// Sets g_site_host from "Software\Ruutix" "SiteHost", or the built-in default.
+// Sets g_site_host from "Software\Ruutix" "SiteHost" when that is a host
+// with an optional port, otherwise from the built-in default.
 void SetSiteHostFromRegistry();
 
 // Copies `text` into a buffer of `capacity` bytes, cut to capacity - 1

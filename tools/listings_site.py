@@ -74,13 +74,65 @@ FAULTS = {
     "empty_next_day": "the next day's link has an empty dy= value",
     "no_hide_link": "a page without the \"Piilota menneet\" link",
     "no_current_day": "a page without the current day's item",
+    "endless_header": "send header lines at full speed and never the empty line",
+    "slow_header": "send the header one byte per `seconds` (default 1)",
+    "slow_body": "send the header whole, then the body one byte per `seconds` (default 1)",
+    "close_in_body": "send the header and 30 % of the body, then close in order",
+    "error_500": "answer 500 with the listing page as the body",
+    "no_programmes": "a listing page whose programme blocks have another class",
+    "nul_byte": "a listing page with a zero byte in its first cell",
+    "bad_hide_date": "a listing page whose \"Piilota menneet\" date is 31.02.",
+    "quadratic": "a listing page of 3,500 programme blocks sharing one </div> after 150 kB of <",
 }
-PAGE_FAULTS = {"oversize", "no_cells", "empty_next_day", "no_hide_link", "no_current_day"}
+PAGE_FAULTS = {"oversize", "no_cells", "empty_next_day", "no_hide_link", "no_current_day",
+               "no_programmes", "nul_byte", "bad_hide_date", "quadratic", "error_500"}
+CLOSE_IN_BODY_FRACTION = 0.3
+SLOW_BYTE_SECONDS = 1.0
+QUADRATIC_BLOCKS = 3500
+QUADRATIC_FILLER = 150000
 OVERSIZE_BYTES = 700000
 STALL_LIMIT_SECONDS = 120
 DEFAULT_PORT = 18080
 DEFAULT_CHANNEL_MAP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "channel-map.tsv")
 PAGE_CACHE_LIMIT = 256
+
+
+def no_programmes(text):
+    return text.replace('<div class="program', '<div class="lahetys')
+
+
+def nul_byte(text):
+    at = text.index('<td class="first') if '<td class="first' in text else len(text)
+    at = text.index(">", at) + 1
+    return text[:at] + "\0" + text[at:]
+
+
+def bad_hide_date(text):
+    # DD.MM. of the link's date becomes a day February never has.
+    at = text.index('">Piilota menneet<') - 10
+    return text[:at] + "31.02." + text[at + 6:]
+
+
+def quadratic(text):
+    """The page's head and day items, then one cell of short blocks (one
+    time mark for all) that all end at one far </div>: a scraper that looks
+    for each block's end, or its time, from the block's own start reads the
+    rest of the cell once per block. The cell fits the plug-in's 307,199."""
+    start = text.index("<table")
+    end = text.index("</table>") + len("</table>")
+    blocks = '<p class="program"><b class="title">x</b>' * QUADRATIC_BLOCKS
+    cell = ('<table class="kanavat"><tr><td class="firstlast">' + blocks +
+            '<b class="time">20.00</b>' + "<" * QUADRATIC_FILLER + "</div></td></tr>\n</table>")
+    return text[:start] + cell + text[end:]
+
+
+# Faults that change the page's HTML, after it is made.
+PAGE_TRANSFORMS = {
+    "no_programmes": no_programmes,
+    "nul_byte": nul_byte,
+    "bad_hide_date": bad_hide_date,
+    "quadratic": quadratic,
+}
 
 
 class FaultRule:
@@ -89,7 +141,7 @@ class FaultRule:
         self.pg = pg
         self.day = day          # "current", "next" or None for both
         self.count = count      # None: every matching request
-        self.seconds = seconds  # for refuse
+        self.seconds = seconds  # for refuse, and per byte for slow_header/slow_body
 
     def matches(self, pg, day):
         return (self.pg is None or self.pg == pg) and (self.day is None or self.day == day)
@@ -138,6 +190,10 @@ class Site:
 
     def fault_for(self, pg, day):
         """The fault of a listing request: the first matching rule, else the run's."""
+        return self.fault_rule_for(pg, day)[0]
+
+    def fault_rule_for(self, pg, day):
+        """(mode, seconds or None) of a listing request's fault."""
         with self.lock:
             for rule in self.rules:
                 if rule.matches(pg, day):
@@ -145,8 +201,8 @@ class Site:
                         rule.count -= 1
                         if rule.count <= 0:
                             self.rules.remove(rule)
-                    return rule.mode
-        return self.run_fault
+                    return rule.mode, rule.seconds
+        return self.run_fault, None
 
     def record(self, peer, raw):
         text = raw.decode("latin-1")
@@ -204,7 +260,8 @@ def parse_target(raw):
 
 
 def http_head(status, length, content_type, eol="\r\n"):
-    reason = {200: "OK", 400: "Bad Request", 404: "Not Found"}[status]
+    reason = {200: "OK", 400: "Bad Request", 404: "Not Found",
+              500: "Internal Server Error"}[status]
     lines = ["HTTP/1.0 %d %s" % (status, reason),
              "Date: %s" % time.strftime("%a, %d %b %Y %H:%M:%S GMT", time.gmtime()),
              "Server: Apache/2.2.8 (Unix)",
@@ -271,7 +328,7 @@ def hold_open(site, conn, seconds):
     conn.close()
 
 
-def deliver(site, conn, status, body, content_type, fault):
+def deliver(site, conn, status, body, content_type, fault, seconds=SLOW_BYTE_SECONDS):
     eol = "\n" if fault == "bare_lf" else "\r\n"
     head = http_head(status, len(body), content_type, eol)
     if fault == "stall":
@@ -292,6 +349,31 @@ def deliver(site, conn, status, body, content_type, fault):
         else:
             time.sleep(0.3)  # let the client take in what came before the reset
             reset(conn)
+        return
+    if fault == "endless_header":
+        conn.sendall(head.split(b"\n", 1)[0] + b"\n")
+        line = b"X-Filler: " + b"a" * 1000 + b"\r\n"
+        end = time.monotonic() + STALL_LIMIT_SECONDS
+        while time.monotonic() < end and not site.stopping.is_set():
+            conn.sendall(line)  # fails once the client has gone
+        conn.close()
+        return
+    if fault in ("slow_header", "slow_body"):
+        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        if fault == "slow_body":
+            conn.sendall(head)
+        slow = head + body if fault == "slow_header" else body
+        end = time.monotonic() + STALL_LIMIT_SECONDS
+        for i in range(len(slow)):
+            if time.monotonic() >= end or site.stopping.is_set():
+                break
+            conn.sendall(slow[i:i + 1])
+            time.sleep(seconds)
+        conn.close()
+        return
+    if fault == "close_in_body":
+        conn.sendall(head + body[:int(len(body) * CLOSE_IN_BODY_FRACTION)])
+        finish(conn)
         return
     if fault == "drip":
         conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
@@ -326,7 +408,8 @@ def control(site, conn, path, query):
             rule = FaultRule(mode,
                              pg=int(query["pg"]) if "pg" in query else None,
                              day=query.get("day"),
-                             count=int(query["count"]) if "count" in query else None)
+                             count=int(query["count"]) if "count" in query else None,
+                             seconds=float(query["seconds"]) if "seconds" in query else None)
             with site.lock:
                 site.rules.append(rule)
     elif name == "log":
@@ -384,7 +467,9 @@ def handle(site, conn, peer):
                         "none" if fault == "error_404" else fault)
             return
         pg, day, date, show_past = target
-        fault = site.fault_for(pg, day)
+        fault, seconds = site.fault_rule_for(pg, day)
+        if seconds is None:
+            seconds = SLOW_BYTE_SECONDS
         if fault == "error_404":
             deliver(site, conn, 404, error_page(path), "text/html; charset=iso-8859-1", "none")
             return
@@ -393,9 +478,15 @@ def handle(site, conn, peer):
                                     no_hide_link=fault == "no_hide_link",
                                     no_current_day=fault == "no_current_day",
                                     pad_to=OVERSIZE_BYTES if fault == "oversize" else 0)
-        body = site.listing_body(pg, date, show_past, options)
-        deliver(site, conn, 200, body, "text/html; charset=iso-8859-1",
-                fault if fault not in PAGE_FAULTS else "none")
+        if fault in PAGE_TRANSFORMS:
+            text = pages.render_page(pg, date, site.now(), show_past, options,
+                                     site.schedule_of())
+            body = PAGE_TRANSFORMS[fault](text).encode("cp1252")
+        else:
+            body = site.listing_body(pg, date, show_past, options)
+        deliver(site, conn, 500 if fault == "error_500" else 200, body,
+                "text/html; charset=iso-8859-1",
+                fault if fault not in PAGE_FAULTS else "none", seconds)
     except OSError:
         try:
             conn.close()

@@ -33,8 +33,12 @@ for t in $targets; do
     [ -d "$build/seeds/$t" ] && cp -r "$build/seeds/$t/." "$work/corpus/"
     dict=""
     [ -f "fuzz/dict/$t.dict" ] && dict="-dict=fuzz/dict/$t.dict"
+    # A page scrape is linear: a slow input (the quadratic seed scraped the
+    # old way took seconds) fails.
+    timeout=10
+    [ "$t" = page_scrape ] && timeout=3
     # shellcheck disable=SC2086
-    "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$work/" $dict "$work/corpus" \
         >"$work/log" 2>&1 &
     pids="$pids $!:$t"

@@ -50,9 +50,11 @@ class AgainstTheSite(unittest.TestCase):
         self.assertGreater(len(results[0].body), 150000)
         self.assertTrue(results[1].ok)  # the site's index page
         self.assertIn(b"<h1>Tv-opas</h1>", results[1].body)
-        # An error page is a successful fetch; its body comes as sent.
+        # A status other than 200 is a successful fetch with an empty body:
+        # no error page is taken for a listing, and no try is repeated.
         self.assertTrue(results[2].ok)
-        self.assertEqual(results[2].body, raw_get(port, "/TvOpas/Mixed?Case=Kept")[1])
+        self.assertIn(b"404 Not Found", raw_get(port, "/TvOpas/Mixed?Case=Kept")[1])
+        self.assertEqual(results[2].body, b"")
         # The secure scheme fails before any connection: the site saw three.
         self.assertFalse(results[3].ok)
         self.assertEqual((results[3].thrown, results[3].kept), ("Network error", True))
@@ -63,11 +65,12 @@ class AgainstTheSite(unittest.TestCase):
         # "fail" for a thrown Network error with the caller's text kept.
         table = [
             ("close_in_header", 2, "empty"),
-            ("close_after_header", 3, "empty"),
+            # The header names a Content-Length that never comes.
+            ("close_after_header", 3, "fail"),
             ("reset_body", 4, "fail"),
             ("stall", 5, "fail"),
             ("stall_body", 6, "fail"),
-            ("error_404", 7, "ok"),
+            ("error_404", 7, "empty"),
             ("bare_lf", 9, "ok"),
             ("drip", 10, "ok"),
             ("oversize", 11, "ok"),
@@ -75,6 +78,10 @@ class AgainstTheSite(unittest.TestCase):
             ("empty_next_day", 13, "ok"),
             ("no_hide_link", 14, "ok"),
             ("none", 15, "ok"),
+            ("close_in_body", 16, "fail"),
+            ("error_500", 17, "empty"),
+            ("endless_header", 18, "fail"),
+            ("nul_byte", 19, "ok"),
         ]
         for mode, pg, _ in table:
             if mode != "none":
@@ -91,7 +98,7 @@ class AgainstTheSite(unittest.TestCase):
                 self.assertEqual(result.body, b"", mode)
                 continue
             # The same reply again, fetched from Python, is the expected body.
-            if mode in ("error_404", "oversize", "no_cells", "empty_next_day", "no_hide_link"):
+            if mode in ("oversize", "no_cells", "empty_next_day", "no_hide_link", "nul_byte"):
                 self.site.set_fault(mode, pg=pg, count=1)
             self.assertEqual(result.body, raw_get(self.site.port, PAGE % pg)[1], mode)
         stalls = {mode: r.ms for (mode, _, _), r in zip(table, results) if "stall" in mode}
@@ -99,7 +106,11 @@ class AgainstTheSite(unittest.TestCase):
             self.assertGreaterEqual(ms, SHORT_TIMEOUT_MS - 100, mode)
             self.assertLess(ms, SHORT_TIMEOUT_MS + 3000, mode)
         self.assertEqual(len(results[8].body), 700000)
-        self.assertIn(b"404 Not Found", results[5].body)
+        self.assertIn(b"\0", results[16].body)
+        # Natively the endless header fails at its size limit, long before the
+        # budget; under Wine a receive per byte is slower, and the budget ends it.
+        if not self.build.windows:
+            self.assertLess(results[15].ms, SHORT_TIMEOUT_MS)
 
     def test_refused_and_unknown_host(self):
         self.site.set_fault("refuse", seconds=2)
@@ -127,6 +138,24 @@ REPLIES = {
     "leading_empty_line": (b"\n\nafter", b"\nafter"),
     "eight_bit_body": (b"HTTP/1.0 200 OK\r\n\r\n" + b"\x00\xe4\xf6\xff&amp;" * 300,
                        b"\x00\xe4\xf6\xff&amp;" * 300),
+    # Only 200 gives the body; a listing-like body of another status is none.
+    "status_500": (b"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 20\r\n\r\n"
+                   b"<td class=\"first\">x", b""),
+    "status_301": (b"HTTP/1.1 301 Moved Permanently\r\nLocation: /x\r\n\r\nbody", b""),
+    "status_404_cut": (b"HTTP/1.0 404 Not Found\r\nContent-Length: 999\r\n\r\nshort", b""),
+    "status_200_http11": (b"HTTP/1.1 200 OK\r\n\r\nbody", b"body"),
+    # A body shorter than its Content-Length was cut on the way.
+    "length_whole": (b"HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nabcd", b"abcd"),
+    "length_short": (b"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nabcd", None),
+    "length_lower_case_short": (b"HTTP/1.0 200 OK\r\ncontent-length:  5\r\n\r\nabcd", None),
+    "length_then_closed_in_header": (b"HTTP/1.0 200 OK\r\nContent-Length: 4\r\n", None),
+    "length_huge": (b"HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nab",
+                    None),
+    # The header's size limit: 64 KiB with its empty line, and one byte more.
+    "header_at_limit": (b"HTTP/1.0 200 OK\r\nX-A: " + b"a" * (65536 - 26) + b"\r\n\r\nbody",
+                        b"body"),
+    "header_past_limit": (b"HTTP/1.0 200 OK\r\nX-A: " + b"a" * (65537 - 26) + b"\r\n\r\nbody",
+                          None),
     "gzip_header_ignored": (b"HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n"
                             b"Content-Length: 3\r\n\r\n\x1f\x8b\x08more-than-three",
                             b"\x1f\x8b\x08more-than-three"),
@@ -202,15 +231,22 @@ class ExactReplies(unittest.TestCase):
     def test_replies_whole_and_byte_by_byte(self):
         server = ReplyServer()
         try:
-            cases = [(name, how) for name in sorted(REPLIES) for how in ("whole", "drip")]
+            cases = [(name, how) for name in sorted(REPLIES) for how in ("whole", "drip")
+                     if not name.startswith("header_")]
             cases += [("reset", "whole"), ("reset", "drip")]
             urls = ["http://127.0.0.1:%d/%s/%s" % (server.port, name, how) for name, how in cases]
             results = fetch_with_client(harness.build(), urls, timeout_ms=5000)
+            # The 64 KiB headers only whole, and with the library's own budget:
+            # read a byte per receive, under Wine they take seconds.
+            limits = [(name, "whole") for name in sorted(REPLIES) if name.startswith("header_")]
+            urls = ["http://127.0.0.1:%d/%s/%s" % (server.port, name, how) for name, how in limits]
+            results += fetch_with_client(harness.build(), urls)
+            cases += limits
         finally:
             server.stop()
         for (name, how), result in zip(cases, results):
-            if name == "reset":
-                self.assertFalse(result.ok, how)
+            if name == "reset" or REPLIES[name][1] is None:
+                self.assertFalse(result.ok, "%s %s: %r" % (name, how, result))
                 self.assertTrue(result.kept, how)
                 continue
             self.assertTrue(result.ok, "%s %s: %r" % (name, how, result))

@@ -118,8 +118,9 @@ class AgainstNginx(unittest.TestCase):
             if path in self.pages:
                 self.assertEqual(result.body, self.pages[path], path)
         self.assertGreater(len(self.pages["/tvopas/sivu16.html"]), 300000)
-        self.assertEqual(results[-1].body, raw_get(self.port, "/tvopas/puuttuu.html")[1])
-        self.assertIn(b"404 Not Found", results[-1].body)
+        # A 404 is a fetch with an empty body, not the error page.
+        self.assertIn(b"404 Not Found", raw_get(self.port, "/tvopas/puuttuu.html")[1])
+        self.assertEqual(results[-1].body, b"")
         # nginx does compress for HTTP/1.0 when asked: only "identity" kept it plain.
         gzip_request = expected_request("/tvopas/sivu1.html", "127.0.0.1").replace(
             "identity", "gzip, deflate").encode("latin-1")

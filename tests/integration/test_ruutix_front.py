@@ -17,6 +17,7 @@ EXPECTED = (
     b"getinfo 5: -\n"
     b"getinfo 6: ruutix\n"
 )
+DEFAULT_SITE = b"site: 127.0.0.1:18080 (built-in default)\n"
 
 
 class RuutixFront(unittest.TestCase):
@@ -24,7 +25,16 @@ class RuutixFront(unittest.TestCase):
         b = harness.build()
         b.set_registry({})
         _, out, _ = b.run_plughost([b.library("Ruutix")])
-        self.assertEqual(EXPECTED, out.replace(b"\r\n", b"\n"))
+        self.assertEqual(EXPECTED + DEFAULT_SITE, out.replace(b"\r\n", b"\n"))
+
+    def test_describe_shows_the_site_in_use(self):
+        b = harness.build()
+        for value, shown in [("tvopas.example.com", b"site: tvopas.example.com (SiteHost)\n"),
+                             ("http://tvopas.example.com/", DEFAULT_SITE)]:
+            with self.subTest(value=value):
+                b.set_registry({harness.SITE_KEY: {"SiteHost": value}})
+                _, out, _ = b.run_plughost([b.library("Ruutix")])
+                self.assertEqual(EXPECTED + shown, out.replace(b"\r\n", b"\n"))
 
     def test_missing_library_is_a_clear_error(self):
         b = harness.build()

@@ -6,13 +6,24 @@
 // "record P HEX" for every selected position P (the record's bytes in
 // hexadecimal, so no text-mode line ends get in), then "end".
 // Prints only "client placeholder" when the build has no HTTP client yet.
+// With PROBE_LOOPBACK_HOSTS set, every host name resolves to 127.0.0.1.
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "ruutix/http_client.h"
 #include "ruutix/refresh.h"
 #include "ruutix/state.h"
 
 namespace {
+
+// 127.0.0.1 in network byte order, whatever the host name.
+uint32_t Loopback(const char*) {
+  const unsigned char bytes[4] = {127, 0, 0, 1};
+  uint32_t address;
+  memcpy(&address, bytes, sizeof address);
+  return address;
+}
 
 void RefreshAndPrint(char** argv) {
   ruutix::g_last_fetch = 0;
@@ -39,6 +50,7 @@ int main(int argc, char** argv) {
     printf("client placeholder\n");
     return 0;
   }
+  if (getenv("PROBE_LOOPBACK_HOSTS")) ruutix::HttpClient::OverrideResolverForTests(&Loopback);
   if (!ruutix::LoadState()) return 3;
   RefreshAndPrint(argv);
   char line[64];

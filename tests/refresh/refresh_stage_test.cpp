@@ -83,13 +83,17 @@ TEST_F(RefreshStageTest, ExampleRecordByteForByte) {
 }
 
 TEST_F(RefreshStageTest, ChannelWithoutProgrammes) {
-  ServePair(1, ListingPage({{}, {}, {}, {}, {}}), ListingPage({{}, {}, {}, {}, {}}));
+  // Beside a channel with programmes; a page where no channel has one fails.
+  ServePair(1, ListingPage({{{"20.30", "A", ""}}, {}, {}, {}, {}}),
+            ListingPage({{}, {}, {}, {}, {}}));
   Refresh("[mtv3]");
+  EXPECT_EQ(360, g_refresh_minutes);
   EXPECT_EQ("080302<rEt>-999 -%b<rEt>9999 -%b<rEt>", g_slots.Record[3]);
 }
 
 TEST_F(RefreshStageTest, Schedule) {
-  ServePair(8, RawCellPage({""}), RawCellPage({""}));
+  const std::string page = RawCellPage({Block({"20.30", "News", ""})});
+  ServePair(8, page, RawCellPage({""}));
   struct Step {
     uint64_t minutes_later;  // since the previous step
     bool page_served;
@@ -111,7 +115,7 @@ TEST_F(RefreshStageTest, Schedule) {
     SCOPED_TRACE(s.note);
     g_now += s.minutes_later * kMinute;
     if (!s.page_served) source_.pages.erase(CurrentUrl(kHost, 8));
-    else source_.pages[CurrentUrl(kHost, 8)] = RawCellPage({""});
+    else source_.pages[CurrentUrl(kHost, 8)] = page;
     Refresh("[canal+hd]");
     EXPECT_EQ(s.fetches, source_.log.size() > requests);
     requests = source_.log.size();
@@ -169,7 +173,18 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
   PageShape no_current;
   no_current.current_item = false;
   PageShape long_dy;
-  long_dy.day_value = std::string(40, '9');  // the next-day URL no longer fits
+  long_dy.day_value = std::string(256, '9');  // cut, it would name another day
+  PageShape blank_dy;
+  blank_dy.day_value = "2008 03 03";
+  PageShape crlf_dy;
+  crlf_dy.day_value = "2008\r\nX-A: b";
+  PageShape one_row;
+  one_row.table_rows = 1;
+  // The cells of a good page with the programme made unreadable.
+  auto spoilt = [](std::string page, const std::string& from, const std::string& to) {
+    page.replace(page.find(from), from.size(), to);
+    return page;
+  };
   struct Case {
     std::string current;  // "-" for: no answer at all
     std::string next;
@@ -186,7 +201,17 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
       {ListingPage({{{"20.30", "News", "/o/1"}}}, no_current), good_next, true, 1,
        "no current day item"},
       {ListingPage({{{"20.30", "News", "/o/1"}}}, long_dy), good_next, true, 1,
-       "next-day URL too long for PageUrl"},
+       "next-day value longer than 255 characters"},
+      {ListingPage({{{"20.30", "News", "/o/1"}}}, blank_dy), good_next, true, 1,
+       "next-day value with a blank"},
+      {ListingPage({{{"20.30", "News", "/o/1"}}}, crlf_dy), good_next, true, 1,
+       "next-day value with CR LF"},
+      {spoilt(good, "class=\"program", "class=\"broadcast"), good_next, true, 2,
+       "cells whose blocks have another class"},
+      {spoilt(ListingPage({{{"20.30", "News", "/o/1"}}}, one_row), "</table>", ""), good_next,
+       true, 2, "the table never closed after the programme's cell"},
+      {spoilt(good, "class=\"time\">", "class=\"tim\">"), good_next, true, 2,
+       "a block without its time"},
       {"<li class=\"current\"><a href=\"?dy=2008-03-03\">x</a>no cells", good_next, true, 2,
        "current-day page without cells"},
       {good, "<html>no cells</html>", false, 2, "next-day page without cells is no failure"},
@@ -202,9 +227,7 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
     ASSERT_NE(std::string::npos, before.find("News"));
 
     source_.pages.clear();
-    std::string day_value = c.current.find("dy=" + long_dy.day_value) != std::string::npos
-                                ? long_dy.day_value
-                                : "2008-03-03";
+    std::string day_value = "2008-03-03";
     if (c.current != "-") source_.pages[CurrentUrl(kHost, 8)] = c.current;
     if (c.next != "-") source_.pages[NextUrl(kHost, 8, day_value)] = c.next;
     source_.log.clear();
@@ -231,14 +254,36 @@ TEST_F(RefreshStageTest, OneFailedPageDoesNotStopTheOthers) {
   EXPECT_EQ("080302<rEt>-999 -%b<rEt>213021:30 B%b<rEt>9999 -%b<rEt>", g_slots.Record[6]);
 }
 
-TEST_F(RefreshStageTest, LongPageIsCut) {
-  std::string big = ListingPage({{{"20.30", "News", ""}}});
-  big.insert(big.find("<table"), std::string(kPageBufferBytes + 5000, ' '));
-  ServePair(8, big, big);
+TEST_F(RefreshStageTest, PageLongerThanItsBufferFails) {
+  // Cut, a page would end early and its last programme would seem to run on.
+  std::string page = ListingPage({{{"20.30", "News", ""}}});
+  std::string big = page;
+  big.insert(big.find("<table"), std::string(kPageBufferBytes - page.size(), ' '));
+  ASSERT_EQ(kPageBufferBytes, big.size());
+  ServePair(8, big, page);
   Refresh("[canal+hd]");
-  EXPECT_EQ(kPageBufferBytes - 1, strlen(g_page_buffer));
-  // The table lay past the cut: no cells, so the page fails.
   EXPECT_EQ(15, g_refresh_minutes);
+  EXPECT_EQ(1u, source_.log.size()) << "no further tries: the same page would not fit again";
+  EXPECT_EQ("", g_slots.Record[33]);
+  // One character less fits, and is taken whole.
+  big.erase(big.find("<table") - 1, 1);
+  ServePair(8, big, page);
+  g_now += 400 * kMinute;
+  Refresh("[canal+hd]");
+  EXPECT_EQ(360, g_refresh_minutes);
+  EXPECT_NE(std::string::npos, g_slots.Record[33].find("News"));
+}
+
+TEST_F(RefreshStageTest, ZeroByteInAPageIsABlank) {
+  // A zero byte would end the page text there: every channel would lose
+  // its programmes. As a blank, the page reads whole.
+  std::string page = ListingPage({{{"20.30", "News", ""}, {"21.00", "Late", ""}}});
+  page.insert(page.find("<table"), std::string(1, '\0'));
+  ServePair(8, page, RawCellPage({}));
+  Refresh("[canal+hd]");
+  EXPECT_EQ(360, g_refresh_minutes);
+  EXPECT_EQ("080302<rEt>-999 -%b<rEt>203020:30 News%b<rEt>210021:00 Late%b<rEt>9999 -%b<rEt>",
+            g_slots.Record[33]);
 }
 
 TEST_F(RefreshStageTest, DoubledTagFillsBothSlots) {

@@ -150,7 +150,18 @@ TEST_F(ScrapeTest, DayKey) {
   struct Case {
     std::string date;
     const char* key;
-  } cases[] = {{"02.03.2008", "080302"}, {"31.12.1999", "991231"}, {"", "310709"}};
+  } cases[] = {{"02.03.2008", "080302"},
+               {"31.12.1999", "991231"},
+               {"29.02.2008", "080229"},
+               {"", "310709"},
+               // Not a day: the local date, as without the mark.
+               {"31.02.2008", "310709"},
+               {"29.02.2100", "310709"},
+               {"00.03.2008", "310709"},
+               {"02.13.2008", "310709"},
+               {"ab.cd.efgh", "310709"},
+               {"02-03-2008", "310709"},
+               {"2.3.2008xx", "310709"}};
   for (const Case& c : cases) {
     PageShape shape;
     shape.date = c.date;
@@ -206,9 +217,20 @@ TEST_F(ScrapeTest, DayValue) {
   EXPECT_FALSE(FindDayValue("<li class=\"current\">", value, sizeof value));
   EXPECT_FALSE(FindDayValue("<li class=\"current\"><a href=?dy=2008", value, sizeof value));
   shape = PageShape();
-  shape.day_value = std::string(300, '7');  // cut at the capacity
+  shape.day_value = std::string(255, '7');  // the longest that fits
   EXPECT_TRUE(FindDayValue(RawCellPage({}, shape).c_str(), value, sizeof value));
   EXPECT_EQ(std::string(255, '7'), value);
+  shape.day_value = std::string(256, '7');  // cut, it would name another day
+  EXPECT_FALSE(FindDayValue(RawCellPage({}, shape).c_str(), value, sizeof value));
+  // Every byte of the value goes into the request line as it is.
+  shape.day_value = "aZ09-._~%+:,";
+  EXPECT_TRUE(FindDayValue(RawCellPage({}, shape).c_str(), value, sizeof value));
+  EXPECT_STREQ("aZ09-._~%+:,", value);
+  for (const char* bad : {"2008 03 03", "2008\r\nX-A: b", "2008\n", "2008\t", "a/b", "a?b",
+                          "a&b", "a#b", "a<b", "\xe4"}) {
+    shape.day_value = bad;
+    EXPECT_FALSE(FindDayValue(RawCellPage({}, shape).c_str(), value, sizeof value)) << bad;
+  }
 }
 
 TEST_F(ScrapeTest, LongTitleAndLongColumnAreCut) {

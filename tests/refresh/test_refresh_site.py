@@ -37,8 +37,8 @@ def row(template, time, title, link):
     return text.replace(b"[linkki]", link)
 
 
-def expected_record(site, page, column, template, next_day=True):
-    prefix = b"%l" + site.host.encode("ascii")
+def expected_record(site, page, column, template, next_day=True, host=None):
+    prefix = b"%l" + (host or site.host).encode("ascii")
     sentinel = row(template, b"", b"-", prefix)
     current = site.schedule(page, "current")
     record = current["day_key"].encode("ascii") + b"<rEt>-999" + sentinel + b"<rEt>"
@@ -56,8 +56,8 @@ def expected_record(site, page, column, template, next_day=True):
 class Probe:
     """refresh_probe as a running process: one refresh at start, more on request."""
 
-    def __init__(self, build, site, layout):
-        build.set_registry({harness.SITE_KEY: {"SiteHost": site.host}})
+    def __init__(self, build, site, layout, host=None):
+        build.set_registry({harness.SITE_KEY: {"SiteHost": host or site.host}})
         args = ["3", "e", "k", "", layout]
         if build.windows:
             command = build.wine_command(os.path.join(build.bin, "refresh_probe.exe"), *args)
@@ -66,6 +66,8 @@ class Probe:
         env = dict(os.environ)
         if not build.windows:
             env["PLUGIN_REGISTRY"] = build.registry_file
+        if host and not host.startswith("127."):
+            env["PROBE_LOOPBACK_HOSTS"] = "1"  # the client's resolver seam
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         env=env)
         first = self.process.stdout.readline().decode("ascii").strip()
@@ -105,8 +107,8 @@ TEMPLATE = b"[aika] [ohjelma][linkki]%b"
 
 
 class RefreshAgainstSite(unittest.TestCase):
-    def start_probe(self, site, layout):
-        probe = Probe(harness.build(), site, layout)
+    def start_probe(self, site, layout, host=None):
+        probe = Probe(harness.build(), site, layout, host)
         self.addCleanup(probe.close)
         if probe.placeholder:
             self.skipTest("this build's HTTP client is the placeholder")
@@ -127,6 +129,28 @@ class RefreshAgainstSite(unittest.TestCase):
             self.assertEqual([1, 3, 8, 16, 19, 23, 24], pages)
             self.assertEqual(14, len(paths))
 
+    def test_site_hosts_of_every_length(self):
+        # Page URLs and links have room for a host of 255 characters with
+        # the longest next-day value: both requests go out, links whole.
+        with ListingSite(date="2026-12-23", time="20:15") as site:
+            port = ":%d" % site.port
+            longest = ".".join(["h" * 62] * 4)[:255 - len(port)].rstrip(".") + port
+            longest = "x" * (255 - len(longest)) + longest
+            hosts = [site.host, "127.000.000.001" + port, longest]
+            self.assertEqual([15, 21, 255], [len(h) for h in hosts])
+            for host in hosts:
+                with self.subTest(length=len(host)):
+                    site.log(clear=True)
+                    probe = self.start_probe(site, "[tv4film]", host)  # page 19, 4 channels
+                    minutes, records = probe.first()
+                    self.assertEqual(360, minutes)
+                    log = site.log()
+                    self.assertEqual(2, len(log))
+                    name = host.rsplit(":", 1)[0].upper()
+                    for entry in log:
+                        self.assertIn("Host: %s" % name, entry["headers"])
+                    self.assertEqual(expected_record(site, 19, 4, TEMPLATE, host=host), records[81])
+
     def test_site_faults(self):
         # (fault, day it hits, fails the page, requests of the faulted refresh)
         cases = [
@@ -137,6 +161,14 @@ class RefreshAgainstSite(unittest.TestCase):
             ("no_cells", "current", True, 2),
             ("no_cells", "next", False, 2),
             ("no_hide_link", "current", False, 2),
+            ("bad_hide_date", "current", False, 2),
+            ("close_in_body", "current", True, 3),
+            ("close_in_body", "next", True, 4),
+            ("error_500", "current", True, 1),
+            ("error_500", "next", False, 2),
+            ("no_programmes", "current", True, 2),
+            ("no_programmes", "next", False, 2),
+            ("nul_byte", "current", False, 2),
         ]
         # The site's day lies days before the local one, so a day key taken
         # from the local date shows.
@@ -162,13 +194,18 @@ class RefreshAgainstSite(unittest.TestCase):
                     if fails:
                         self.assertEqual(15, minutes)
                         self.assertEqual(good[33], records[33])
+                    elif mode == "nul_byte":
+                        # As a blank, the zero byte leaves the page whole.
+                        self.assertEqual(360, minutes)
+                        self.assertEqual(good[33], records[33])
                     elif day == "next":
                         # Only the after-sentinel row from the next day.
                         self.assertEqual(360, minutes)
                         self.assertEqual(
                             expected_record(site, 8, 1, TEMPLATE, next_day=False), records[33])
                     else:
-                        # Without the link the day key is the local date.
+                        # Without the link, or with a date that is no day,
+                        # the day key is the local date.
                         self.assertEqual(360, minutes)
                         self.assertEqual(time.strftime("%y%m%d").encode("ascii") + good[33][6:],
                                          records[33])

@@ -42,7 +42,19 @@ NETWORK_FAULTS = [
     ("empty_next_day", "current", True),
     ("no_current_day", "current", True),
     ("no_hide_link", "current", False),
+    ("close_in_body", "current", True),
+    ("error_500", "current", True),
+    ("error_500", "next", False),
+    ("no_programmes", "current", True),
+    ("nul_byte", "current", False),
+    ("bad_hide_date", "current", False),
+    ("quadratic", "current", False),
 ]
+# Faults that never end a reply by themselves, with the library's exchange
+# budget cut to SHORT_BUDGET_MS: (mode, seconds between slow bytes).
+ENDLESS_FAULTS = [("stall", None), ("stall_body", None), ("endless_header", None),
+                  ("slow_header", 0.05), ("slow_body", 0.05)]
+SHORT_BUDGET_MS = 600
 
 
 def is_listing(text):
@@ -188,11 +200,13 @@ class FaultTable(unittest.TestCase):
                 else:
                     self.assertEqual(0, self.requests(), "next refresh six hours later")
 
-    def test_stalling_site_with_a_short_time_out(self):
-        # The shipped client with its waits cut to 300 ms (the library waits
-        # 30 s): three tries, then the page fails and the held record stays.
+    def test_endless_replies_with_a_short_budget(self):
+        # The shipped client with each exchange's budget cut to 600 ms (the
+        # library allows 30 s): bytes every 50 ms, far inside any single
+        # wait, still end the exchange at the budget. Three tries, then the
+        # page fails and the held record stays.
         name = "stall_probe" + (".exe" if self.build.windows else "")
-        args = [os.path.join(self.build.bin, name), "300", LAYOUT]
+        args = [os.path.join(self.build.bin, name), str(SHORT_BUDGET_MS), LAYOUT]
         command = self.build.wine_command(*args) if self.build.windows else args
         env = dict(os.environ)
         if not self.build.windows:
@@ -210,17 +224,18 @@ class FaultTable(unittest.TestCase):
         minutes, _, held = call()
         self.assertEqual(360, minutes)
         self.assertTrue(is_listing(held), held)
-        for mode in ("stall", "stall_body"):
+        for mode, seconds in ENDLESS_FAULTS:
             with self.subTest(mode=mode):
-                self.site.set_fault(mode, pg=8)
+                self.site.set_fault(mode, pg=8, seconds=seconds)
                 probe.stdin.write(b"again\n")
                 probe.stdin.flush()
                 minutes, ms, shown = call()
                 self.site.clear_faults()
                 self.assertEqual(15, minutes)
                 self.assertEqual(held, shown)
-                self.assertGreaterEqual(ms, 3 * 300)
-                self.assertLess(ms, 20000)
+                if mode != "endless_header":  # that ends at the header limit
+                    self.assertGreaterEqual(ms, 3 * SHORT_BUDGET_MS - 100)
+                self.assertLess(ms, 3 * SHORT_BUDGET_MS + 5000)
 
     def output_folder(self):
         folder = tempfile.mkdtemp(prefix="fault_table_", dir=self.build.tmp_dir())

@@ -69,6 +69,44 @@ TEST_F(LoadStateTest, SiteHostFromRegistryOrDefault) {
   EXPECT_STREQ("listings.example:8081", g_site_host);
 }
 
+TEST_F(LoadStateTest, SiteHostThatIsNoHostGivesTheDefault) {
+  // A host of up to 255 characters with an optional port 1-65535 is taken;
+  // anything else is ignored for the built-in site.
+  std::string longest = std::string(249, 'a') + ":65535";
+  struct Case {
+    std::string value;
+    bool taken;
+  } cases[] = {
+      {"tvopas.example.com", true},
+      {"listings.example.org:8080", true},
+      {"127.000.000.001:12345", true},
+      {"site-1.EXAMPLE:1", true},
+      {longest, true},
+      {std::string(255, 'h'), true},
+      {std::string(256, 'h'), false},
+      {std::string(2000, 'h'), false},
+      {"", false},
+      {"site:0", false},
+      {"site:65536", false},
+      {"site:", false},
+      {":8080", false},
+      {"site:80:80", false},
+      {"site:8o", false},
+      {"http://site", false},
+      {"site/tvopas", false},
+      {"si te", false},
+      {"site\r\nX-A: b", false},
+      {"site\xe4", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.substr(0, 40));
+    UnloadState();
+    test_support::SetRegistryString("Software\\Ruutix", "SiteHost", c.value.c_str());
+    ASSERT_TRUE(LoadState());
+    EXPECT_STREQ(c.taken ? c.value.c_str() : RUUTIX_DEFAULT_SITE_HOST, g_site_host);
+  }
+}
+
 TEST_F(LoadStateTest, SlotsAndBuffersAtLoad) {
   ASSERT_TRUE(LoadState());
   for (int p = 0; p < kChannelPositions; ++p) {

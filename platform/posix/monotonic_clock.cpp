@@ -1,0 +1,14 @@
+#include "platform/monotonic_clock.h"
+
+#include <time.h>
+
+namespace platform {
+
+uint32_t MonotonicMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                               static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+}  // namespace platform
