@@ -77,6 +77,7 @@ bool ReadHeader(ReceiveFn receive, void* context, const Deadline& deadline,
     }
     if (n != 1) return false;
     if (++header_bytes > kMaxHeaderBytes) return false;
+    if (byte == '\0') byte = ' ';  // as in the body: a zero byte is a blank
     if (byte == '\n') {
       if (line_length == 0) return true;
       line[kept] = '\0';

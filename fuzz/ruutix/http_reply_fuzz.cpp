@@ -6,7 +6,8 @@
 //
 // Compared with the plain reading of the whole reply: the header ends at
 // the first LF whose line holds nothing but CRs, and fails past 64 KiB; a
-// first line "HTTP/..." names the status, a "Content-Length:" line the
+// zero byte in a header line is a blank; a first line "HTTP/..." names the
+// status, a "Content-Length:" line the
 // length; the body is the rest, whole, and empty for a status other than
 // 200. The reader may fail only where the plain reading fails or the budget
 // ran out, and never receives past the budget.
@@ -108,7 +109,7 @@ Plain ReadPlain(const uint8_t* data, size_t size) {
       line.clear();
       line_chars = 0;
     } else if (data[i] != '\r') {
-      line += static_cast<char>(data[i]);
+      line += data[i] == 0 ? ' ' : static_cast<char>(data[i]);
       ++line_chars;
     }
   }
