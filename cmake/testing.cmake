@@ -32,6 +32,29 @@ if(NOT TEST_PYTHON)
   find_program(TEST_PYTHON NAMES python3 REQUIRED)
 endif()
 
+# uses_wine(TEST... [SHARES_NO_REGISTRY])
+# The Windows build runs its tests under Wine: they need the run's
+# wineserver (fixture "wine"). All programs of a run share one Wine prefix
+# and so one registry, which tests set, so a test holds the lock
+# "wine_registry" and runs alone among those that hold it.
+# SHARES_NO_REGISTRY (the test sets no registry value and reads none that
+# another test sets) drops the lock, so the test runs beside the others.
+# Native builds: nothing. add_unit_test and add_python_test call it; a test
+# area calls it again with SHARES_NO_REGISTRY for the tests that may run
+# freely.
+function(uses_wine)
+  cmake_parse_arguments(W "SHARES_NO_REGISTRY" "" "" ${ARGN})
+  if(NOT PLUGIN_WINDOWS)
+    return()
+  endif()
+  set_tests_properties(${W_UNPARSED_ARGUMENTS} PROPERTIES FIXTURES_REQUIRED wine)
+  if(W_SHARES_NO_REGISTRY)
+    set_property(TEST ${W_UNPARSED_ARGUMENTS} PROPERTY RESOURCE_LOCK)
+  else()
+    set_tests_properties(${W_UNPARSED_ARGUMENTS} PROPERTIES RESOURCE_LOCK wine_registry)
+  endif()
+endfunction()
+
 # add_unit_test(NAME SOURCES src... LIBS lib... [LABELS l...] [TIMEOUT s])
 # One program, one CTest entry (under Wine a process start costs a second).
 function(add_unit_test name)
@@ -46,12 +69,7 @@ function(add_unit_test name)
   if(T_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
-  if(PLUGIN_WINDOWS)
-    # All programs of a run share one Wine prefix and so one registry, which
-    # tests set: one at a time. (A test that reads no registry may clear
-    # the lock to run beside the others.)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry)
-  endif()
+  uses_wine(${name})
 endfunction()
 
 # add_python_test(NAME SCRIPT [LABELS l...] [TIMEOUT s])
@@ -67,10 +85,5 @@ function(add_python_test name script)
   if(T_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
-  if(PLUGIN_WINDOWS)
-    # All programs of a run share one Wine prefix and so one registry, which
-    # tests set: one at a time. (A test that reads no registry may clear
-    # the lock to run beside the others.)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry)
-  endif()
+  uses_wine(${name})
 endfunction()

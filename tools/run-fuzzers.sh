@@ -12,10 +12,9 @@ build=build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 
 sh tools/setup-debian.sh >/dev/null
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
-    -DSANITIZE=address,undefined >/dev/null
-cmake --build "$build" -j "$jobs" --target fuzzers
+# The fuzz presets: clang, ASan + UBSan, the target "fuzzers" into build-fuzz.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 
 if [ $# -gt 0 ]; then
     targets="$*"

@@ -18,38 +18,28 @@ sh tools/setup-debian.sh
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
-# run_build NAME CTEST_ARGS CMAKE_ARGS...
+# run_build NAME: configures, builds and tests build-NAME through the presets
+# of that name (CMakePresets.json holds each build's settings and the
+# sanitizers' run-time options).
 run_build() {
-    name=$1; ctest_args=$2; shift 2
+    name=$1
     echo "== $name build"
-    cmake -S . -B "build-$name" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "build-$name" -j "$jobs"
+    cmake --preset "$name"
+    cmake --build --preset "$name" -j "$jobs"
     if [ "$name" = windows ]; then
         # The zip a Windows user downloads; its own test unpacks it.
-        cmake --build "build-$name" --target package
+        cmake --build --preset windows-package
     fi
-    # shellcheck disable=SC2086
-    (cd "build-$name" && ctest --output-on-failure -j "$jobs" $ctest_args) | tee -a "$results"
+    ctest --preset "$name" -j "$jobs" | tee -a "$results"
 }
 
 want() { [ "$which" = all ] || [ "$which" = "$1" ]; }
 
-if want native; then
-    run_build native ""
-fi
-if want windows; then
-    run_build windows "" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
-fi
-if want asan; then
-    # libfaketime is preloaded by some tests, ahead of the sanitizer runtime.
-    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 \
-    UBSAN_OPTIONS=print_stacktrace=1 \
-        run_build asan "" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
-fi
-if want tsan; then
-    TSAN_OPTIONS=halt_on_error=1 \
-        run_build tsan "-L concurrency --no-tests=ignore" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF
-fi
+for name in native windows asan tsan; do
+    if want "$name"; then
+        run_build "$name"
+    fi
+done
 if want fuzz; then
     echo "== fuzz targets, ${fuzz_seconds}s each"
     bash tools/run-fuzzers.sh "$fuzz_seconds" | tee -a "$results"

@@ -1,5 +1,6 @@
 """Ruutix through the stand-in host: its functions, parameter texts and info
 texts, byte for byte, as the desktop host reads them."""
+import os
 import unittest
 
 import harness
@@ -17,7 +18,8 @@ EXPECTED = (
     b"getinfo 5: -\n"
     b"getinfo 6: ruutix\n"
 )
-DEFAULT_SITE = b"site: 127.0.0.1:18080 (built-in default)\n"
+# The build's built-in site (RUUTIX_DEFAULT_SITE_HOST, passed by CTest).
+DEFAULT_SITE = b"site: %s (built-in default)\n" % os.environ["RUUTIX_DEFAULT_SITE_HOST"].encode()
 
 
 class RuutixFront(unittest.TestCase):
