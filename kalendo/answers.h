@@ -5,8 +5,7 @@
 //
 // Returned texts are owned here: each function keeps its own result, valid
 // until that function is called again.
-#ifndef KALENDO_ANSWERS_H
-#define KALENDO_ANSWERS_H
+#pragma once
 
 #include <stdint.h>
 
@@ -30,5 +29,3 @@ const char* HolidayText(const char* red_switch);
 const char* FlagText(const char* picture_path);
 
 }  // namespace kalendo
-
-#endif

@@ -1,38 +1,33 @@
-// Gregorian calendar arithmetic for years 1 to 9999 (proleptic), with no
-// dependence on the system's locale: serial day numbers, weekdays and their
-// fixed Finnish names.
+// Kalendo's calendar arithmetic over the civil-date core: serial day
+// numbers of years 1 to 9999, weekdays and their fixed Finnish names, and
+// moving a date within its year. Nothing here depends on the locale.
 //
 // Serial day number: whole days, day 0 is 30 December 1899 (so 1 January
 // 1900 is 2 and 1 January 2000 is 36526). Weekday index: 0 Sunday .. 6 Saturday.
-#ifndef KALENDO_CALENDAR_H
-#define KALENDO_CALENDAR_H
+#pragma once
 
 #include <stdint.h>
 
 namespace kalendo {
 
-// Divisible by 4 and not by 100, or divisible by 400.
-bool YearIsLeap(int32_t year);
-
-struct MonthOfYear {
-  uint8_t month;  // [1, 12]
-  uint16_t year;
+struct MonthDay {
+  int month;  // [1, 12]; 0 or 13 for a date moved out of its year
+  int day;    // [1, 31]
 };
-
-// Days of the month in that year. Preconditions: month in [1, 12].
-int MonthLength(MonthOfYear month_of_year);
 
 // True when year [1, 9999], month [1, 12] and day [1, month length] form a
 // date; then `serial` is its serial day number, otherwise it is left alone.
-bool DateToSerial(uint16_t year, uint16_t month, uint16_t day, double& serial);
+bool DateToSerial(uint16_t year, uint16_t month, uint16_t day, int32_t& serial);
 
-// Weekday index [0, 6] of a serial day number of years 1 to 9999. A time of
-// day is rounded to whole milliseconds and then cut to the whole day.
-int SerialWeekday(double serial);
+// Weekday index [0, 6] of a serial day number.
+int SerialWeekday(int32_t serial);
 
 // "Sunnuntai" .. "Lauantai" for 0 .. 6; empty text for any other index.
 const char* WeekdayName(int weekday_index);
 
-}  // namespace kalendo
+// The date `offset` days from `date` in `year`; month 0 when it falls in
+// an earlier year, 13 in a later one. Preconditions: `date` is a date of
+// `year`.
+MonthDay ShiftDate(int year, MonthDay date, int offset);
 
-#endif
+}  // namespace kalendo

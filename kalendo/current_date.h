@@ -1,7 +1,6 @@
 // The library's small process-wide state: whether it is started, how often
 // it has been started, and the current local date.
-#ifndef KALENDO_CURRENT_DATE_H
-#define KALENDO_CURRENT_DATE_H
+#pragma once
 
 #include <stdint.h>
 
@@ -19,5 +18,3 @@ extern uint16_t TableYear;   // year of the table built last; 0 before any
 void RefreshToday();
 
 }  // namespace kalendo
-
-#endif

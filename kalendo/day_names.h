@@ -1,7 +1,6 @@
 // The calendar's day texts in Windows-1252 (\xE4 is a, \xF6 o with dots,
 // \xC4 capital A with dots); each readable form is in its comment.
-#ifndef KALENDO_DAY_NAMES_H
-#define KALENDO_DAY_NAMES_H
+#pragma once
 
 namespace kalendo {
 namespace day_names {
@@ -63,5 +62,3 @@ const char kAscensionDay[] = "Helatorstai";
 
 }  // namespace day_names
 }  // namespace kalendo
-
-#endif

@@ -1,7 +1,6 @@
 // How the library describes itself to the host: its data functions, their
 // parameter descriptions (label "=" default "|") and its info texts.
-#ifndef KALENDO_DESCRIBE_H
-#define KALENDO_DESCRIBE_H
+#pragma once
 
 #include <stdint.h>
 
@@ -17,5 +16,3 @@ const char* ParamsOf(const char* function_name);
 const char* InfoText(int32_t index);
 
 }  // namespace kalendo
-
-#endif

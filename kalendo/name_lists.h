@@ -1,8 +1,9 @@
 // The two constant name-day lists, the same for every year: the Finnish and
 // the Finland-Swedish names of each date, in Windows-1252, names separated
-// by ", ". Both are generated files (tools/namedays_to_cp1252.py).
-#ifndef KALENDO_NAME_LISTS_H
-#define KALENDO_NAME_LISTS_H
+// by ", ". The lists are defined in two generated files, fin_name_list.cpp
+// and swe_name_list.cpp (tools/namedays_to_cp1252.py); NameListEntry in
+// name_lists.cpp.
+#pragma once
 
 namespace kalendo {
 
@@ -16,5 +17,3 @@ extern const char* const SweNameList[12][31];
 const char* NameListEntry(const char* const list[12][31], int month, int day);
 
 }  // namespace kalendo
-
-#endif

@@ -1,7 +1,9 @@
 #include "kalendo/year_table.h"
 
-#include <string.h>
-
+#include "civil/civil_date.h"
+#include "kalendo/calendar.h"
+#include "kalendo/fixed_days.h"
+#include "kalendo/movable_feasts.h"
 #include "kalendo/name_lists.h"
 
 namespace kalendo {
@@ -12,13 +14,19 @@ namespace {
 
 const TNewDay kEmptyRecord = {};
 
-// Copies `text` after the `used` bytes of `out`, cut to the capacity.
-void AppendText(char* out, size_t capacity, size_t used, const char* text) {
-  size_t room = capacity - 1 - used;
-  size_t length = strlen(text);
-  if (length > room) length = room;
-  memcpy(out + used, text, length);
-  out[used + length] = '\0';
+// Step 1: every record emptied; a date gets its weekday, a Sunday its red mark.
+void ClearAndWriteWeekdays(uint16_t year) {
+  for (int month = 1; month <= 12; ++month) {
+    for (int day = 1; day <= 31; ++day) {
+      TNewDay& record = YearTable[month][day];
+      record = TNewDay{};
+      int32_t serial;
+      if (!DateToSerial(year, static_cast<uint16_t>(month), static_cast<uint16_t>(day), serial))
+        continue;
+      SetWeekday(record, SerialWeekday(serial));
+      if (record.WeekdayIndex == civil::kSunday) record.IsRedDay = 1;
+    }
+  }
 }
 
 }  // namespace
@@ -28,42 +36,28 @@ const TNewDay& RecordOf(int month, int day) {
   return YearTable[month][day];
 }
 
-void SetWeekDay(TNewDay& record, const char* name) {
-  AppendText(record.WeekDay, kWeekDayBytes, 0, name);
-}
-
-void SetHoliday(TNewDay& record, const char* name) {
-  AppendText(record.Holiday, kHolidayBytes, 0, name);
-}
-
-void JoinHoliday(TNewDay& record, const char* name) {
-  size_t used = strlen(record.Holiday);
-  if (used == 0) {
-    SetHoliday(record, name);
-    return;
-  }
-  AppendText(record.Holiday, kHolidayBytes, used, " / ");
-  AppendText(record.Holiday, kHolidayBytes, strlen(record.Holiday), name);
-}
-
 void FillFinNames() {
   for (int day = 1; day <= 31; ++day)
     for (int month = 1; month <= 12; ++month)
-      AppendText(YearTable[month][day].FinNames, kNamesBytes, 0,
-                 NameListEntry(FinNameList, month, day));
+      SetText(YearTable[month][day].FinNames, kNamesBytes, NameListEntry(FinNameList, month, day));
 }
 
 void FillSweNames() {
   for (int day = 1; day <= 31; ++day)
     for (int month = 1; month <= 12; ++month)
-      AppendText(YearTable[month][day].SweNames, kNamesBytes, 0,
-                 NameListEntry(SweNameList, month, day));
+      SetText(YearTable[month][day].SweNames, kNamesBytes, NameListEntry(SweNameList, month, day));
 }
 
-const char* NameListEntry(const char* const list[12][31], int month, int day) {
-  if (month < 1 || month > 12 || day < 1 || day > 31) return "";
-  const char* entry = list[month - 1][day - 1];
-  return entry ? entry : "";
+// The steps in the order in which their days meet: the fixed days first,
+// then the Easter-based ones over them, then Annunciation Day, which gives
+// way to two of those.
+void BuildYearTable(uint16_t year) {
+  ClearAndWriteWeekdays(year);
+  PlaceFixedDays(year);
+  PlaceMovableFeasts(year);
+  PlaceAnnunciation(year);
+  FillFinNames();
+  FillSweNames();
 }
 
 }  // namespace kalendo

@@ -3,8 +3,6 @@
 // midnight, and that the host's texts are left as they were.
 #include <gtest/gtest.h>
 
-#include <string.h>
-
 #include <string>
 
 #include "kalendo/answers.h"
@@ -28,7 +26,8 @@ void SetClock(int year, int month, int day, int hour = 12, int minute = 0, int s
 class AnswersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    memset(YearTable, 0, sizeof YearTable);  // as loaded
+    for (auto& month : YearTable)
+      for (TNewDay& record : month) record = TNewDay{};  // as loaded
     Started = false;
     StartCount = 0;
     TableYear = 0;

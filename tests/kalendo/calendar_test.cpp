@@ -1,5 +1,6 @@
-// Leap years, month lengths, serial day numbers and weekdays, by hand-checked
-// facts (the oracle test walks every date against Python's datetime).
+// Serial day numbers, weekdays and their names, by hand-checked facts (the
+// oracle test walks every date against Python's datetime; leap years and
+// month lengths are the civil-date core's, tested with it).
 #include <gtest/gtest.h>
 
 #include "kalendo/calendar.h"
@@ -7,22 +8,10 @@
 namespace kalendo {
 namespace {
 
-TEST(CalendarTest, LeapYearsAndMonthLengths) {
-  EXPECT_FALSE(YearIsLeap(1900));
-  EXPECT_TRUE(YearIsLeap(2000));
-  EXPECT_FALSE(YearIsLeap(2023));
-  EXPECT_TRUE(YearIsLeap(2024));
-  EXPECT_EQ(28, MonthLength(MonthOfYear{2, 2023}));
-  EXPECT_EQ(29, MonthLength(MonthOfYear{2, 2024}));
-  EXPECT_EQ(28, MonthLength(MonthOfYear{2, 1900}));
-  EXPECT_EQ(30, MonthLength(MonthOfYear{4, 2024}));
-  EXPECT_EQ(31, MonthLength(MonthOfYear{12, 9999}));
-}
-
 TEST(CalendarTest, SerialsAndWeekdays) {
   struct Case {
     uint16_t year, month, day;
-    double serial;
+    int32_t serial;
     const char* weekday;
   };
   const Case cases[] = {
@@ -33,7 +22,7 @@ TEST(CalendarTest, SerialsAndWeekdays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
-    double serial = -1e9;
+    int32_t serial = -1000000000;
     ASSERT_TRUE(DateToSerial(c.year, c.month, c.day, serial));
     EXPECT_EQ(c.serial, serial);
     EXPECT_STREQ(c.weekday, WeekdayName(SerialWeekday(serial)));
@@ -48,16 +37,38 @@ TEST(CalendarTest, ValuesThatFormNoDate) {
                         {2024, 13, 1}, {2024, 1, 0},  {0, 1, 1},     {10000, 1, 1},
                         {2024, 1, 32}, {2024, 2, 30}};
   for (const Case& c : cases) {
-    double serial = 123;
+    int32_t serial = 123;
     EXPECT_FALSE(DateToSerial(c.year, c.month, c.day, serial))
         << c.year << "-" << c.month << "-" << c.day;
     EXPECT_EQ(123, serial);
   }
 }
 
-TEST(CalendarTest, WeekdayOfATimeOfDayAndOutOfRangeNames) {
-  EXPECT_EQ(0, SerialWeekday(45382.75));           // 31 March 2024, 18:00: Sunday
-  EXPECT_EQ(1, SerialWeekday(45382.99999999999));  // within half a millisecond of Monday
+TEST(CalendarTest, ShiftDateWithinAndOutOfTheYear) {
+  struct Case {
+    int year;
+    MonthDay from;
+    int offset;
+    MonthDay to;
+    const char* note;
+  };
+  const Case cases[] = {
+      {2024, {2, 28}, 1, {2, 29}, "leap year"},
+      {2023, {2, 28}, 1, {3, 1}, "common year"},
+      {2024, {3, 31}, -46, {2, 14}, "back across two month ends"},
+      {2038, {4, 25}, 39, {6, 3}, "forward across two month ends"},
+      {2024, {10, 31}, 6, {11, 6}, ""},
+      {2024, {12, 31}, 1, {13, 0}, "into the next year"},
+      {2024, {1, 1}, -1, {0, 0}, "into the year before"},
+  };
+  for (const Case& c : cases) {
+    MonthDay to = ShiftDate(c.year, c.from, c.offset);
+    EXPECT_EQ(c.to.month, to.month) << c.note;
+    EXPECT_EQ(c.to.day, to.day) << c.note;
+  }
+}
+
+TEST(CalendarTest, OutOfRangeWeekdayNames) {
   EXPECT_STREQ("", WeekdayName(7));
   EXPECT_STREQ("", WeekdayName(-1));
 }

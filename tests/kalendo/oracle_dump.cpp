@@ -31,11 +31,11 @@ int DumpDays() {
   for (int year = 1; year <= 9999; ++year)
     for (int month = 1; month <= 12; ++month)
       for (int day = 1; day <= 31; ++day) {
-        double serial;
+        int32_t serial;
         if (!DateToSerial(static_cast<uint16_t>(year), static_cast<uint16_t>(month),
                           static_cast<uint16_t>(day), serial))
           continue;
-        printf("%04d%02d%02d %.0f %d\n", year, month, day, serial, SerialWeekday(serial));
+        printf("%04d%02d%02d %d %d\n", year, month, day, serial, SerialWeekday(serial));
       }
   return 0;
 }
@@ -75,7 +75,7 @@ int DumpHolidays(int from, int to) {
     for (int month = 1; month <= 12; ++month)
       for (int day = 1; day <= 31; ++day) {
         const TNewDay& r = YearTable[month][day];
-        if (r.WeekDay[0] == '\0') continue;  // no date
+        if (r.WeekdayIndex == kNoWeekday) continue;  // no date
         if (r.Holiday[0] == '\0' && r.IsFlagDay == 0 && r.IsRedDay == 0) continue;
         printf("%04d-%02d-%02d %d %d %s\n", year, month, day, r.IsRedDay, r.IsFlagDay,
                r.Holiday);

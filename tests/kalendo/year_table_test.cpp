@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kalendo/calendar.h"
+#include "kalendo/movable_feasts.h"
 #include "kalendo/year_table.h"
 #include "tests/kalendo/cp1252.h"
 
@@ -135,12 +136,15 @@ TEST(YearTableTest, EasterBasedDays) {
 TEST(YearTableTest, RecordsThatAreNoDate) {
   BuildYearTable(2023);
   EXPECT_STREQ("", YearTable[2][29].WeekDay);
+  EXPECT_EQ(kNoWeekday, YearTable[2][29].WeekdayIndex);
+  EXPECT_EQ(3, YearTable[3][1].WeekdayIndex);  // 1 March 2023, a Wednesday
   EXPECT_EQ(Cp1252("Karkauspäivä"), YearTable[2][29].Holiday);
   EXPECT_EQ(0, YearTable[2][29].IsRedDay);
   EXPECT_STREQ("", YearTable[4][31].WeekDay);
   EXPECT_STREQ("", YearTable[4][31].Holiday);
   EXPECT_STREQ("", YearTable[0][0].Holiday);
   EXPECT_STREQ("", YearTable[13][32].FinNames);
+  EXPECT_EQ(kNoWeekday, YearTable[0][1].WeekdayIndex);
   EXPECT_STREQ("", RecordOf(14, 1).Holiday);  // outside the table
   EXPECT_STREQ("", RecordOf(1, -1).Holiday);
 }
