@@ -8,7 +8,6 @@ Windows text, a listings site that runs from its own folder alone, and a
 command file that cmd.exe runs."""
 import datetime
 import filecmp
-import importlib.util
 import os
 import re
 import shutil
@@ -19,7 +18,9 @@ import unittest
 import urllib.request
 import zipfile
 
+import import_paths  # noqa: F401
 import harness
+from site_client import ListingSite
 from test_listing_end_to_end import Channel, decode_entities, wait_for_quiet_minute
 
 GUIDES = ["LUEMINUT.txt", "README.txt"]
@@ -33,13 +34,9 @@ def expected_members():
                    "ruutix-site.reg"] + GUIDES + site)
 
 
-def load_packaged_site(folder):
-    """The ListingSite helper of the unpacked site, so the shipped copy runs."""
-    path = os.path.join(folder, SITE_FOLDER, "listings_site.py")
-    spec = importlib.util.spec_from_file_location("packaged_listings_site", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.ListingSite
+def packaged_site(folder, **options):
+    """A ListingSite that runs the unpacked copy of the site."""
+    return ListingSite(script=os.path.join(folder, SITE_FOLDER, "listings_site.py"), **options)
 
 
 class Package(unittest.TestCase):
@@ -184,7 +181,7 @@ class Package(unittest.TestCase):
                           "--channel-map", here + "channel-map.tsv"], arguments[3:])
 
     def test_installed_plugins_work_from_the_hosts_folder(self):
-        site = load_packaged_site(self.folder)(lifetime=300)
+        site = packaged_site(self.folder, lifetime=300)
         site.start()
         self.addCleanup(site.stop)
         folder_name = self.build.host_path(self.folder)
