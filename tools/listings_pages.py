@@ -1,4 +1,5 @@
-"""Listing pages of the bundled listings site: channels, schedules and HTML.
+"""Pages of the bundled listings site: channels, schedules and the HTML of
+the listing pages, the front page and the 404 page.
 
 A page is the programme guide of one to five channels for one TV day, a
 table with one column per channel and one row per part of the day. Its
@@ -490,3 +491,20 @@ def schedule(page_number, date, now, schedule_of=None):
         "channel_count": len(tags),
         "channels": channels,
     }
+
+
+def index_page():
+    """The site's front page: a link to each listing page, as str."""
+    items = "".join('<li><a href="/tvopas/?pg=%d&amp;vw=channels&amp;sh=all">%s</a></li>\n'
+                    % (n, ", ".join(channel_name(t) for t in tags))
+                    for n, tags in enumerate(PAGES, 1))
+    return ("<html><head><title>Tv-opas</title></head><body>\n<h1>Tv-opas</h1>\n<ul>\n%s"
+            "</ul>\n</body></html>\n" % items)
+
+
+def error_page(path):
+    """The 404 page for `path`, in Windows-1252 bytes."""
+    return ('<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML 2.0//EN">\n<html><head>\n'
+            "<title>404 Not Found</title>\n</head><body>\n<h1>Sivua ei löydy</h1>\n"
+            "<p>Pyytämääsi sivua %s ei löytynyt tältä palvelimelta.</p>\n"
+            "</body></html>\n" % path.replace("<", "&lt;")).encode("cp1252")

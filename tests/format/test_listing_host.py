@@ -18,6 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
+import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 import unittest  # noqa: E402
 from fixed_site import FixedSite  # noqa: E402

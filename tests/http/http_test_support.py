@@ -9,11 +9,8 @@ import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(SOURCE, "tests", "integration"))
-sys.path.insert(0, os.path.join(SOURCE, "tools"))
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
+import import_paths  # noqa: E402,F401
 import harness  # noqa: E402,F401
 
 ACCEPT = ("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "

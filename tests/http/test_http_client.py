@@ -10,7 +10,7 @@ import unittest
 
 import http_test_support as support
 from http_test_support import expected_request, fetch_with_client, raw_get
-from listings_site import ListingSite
+from site_client import ListingSite
 import harness
 
 PAGE = "/tvopas/?pg=%d&vw=channels&sh=all"
@@ -60,35 +60,37 @@ class AgainstTheSite(unittest.TestCase):
         self.assertEqual((results[3].thrown, results[3].kept), ("Network error", True))
 
     def test_fault_table(self):
-        # (mode, page, outcome): "ok" with the body the site sends without
+        # mode: (page, outcome): "ok" with the body the site sends without
         # the connection fault, "empty" for success with an empty body,
         # "fail" for a thrown Network error with the caller's text kept.
-        table = [
-            ("close_in_header", 2, "empty"),
+        table = {
+            "close_in_header": (2, "empty"),
             # The header names a Content-Length that never comes.
-            ("close_after_header", 3, "fail"),
-            ("reset_body", 4, "fail"),
-            ("stall", 5, "fail"),
-            ("stall_body", 6, "fail"),
-            ("error_404", 7, "empty"),
-            ("bare_lf", 9, "ok"),
-            ("drip", 10, "ok"),
-            ("oversize", 11, "ok"),
-            ("no_cells", 12, "ok"),
-            ("empty_next_day", 13, "ok"),
-            ("no_hide_link", 14, "ok"),
-            ("none", 15, "ok"),
-            ("close_in_body", 16, "fail"),
-            ("error_500", 17, "empty"),
-            ("endless_header", 18, "fail"),
-            ("nul_byte", 19, "ok"),
-        ]
-        for mode, pg, _ in table:
+            "close_after_header": (3, "fail"),
+            "reset_body": (4, "fail"),
+            "stall": (5, "fail"),
+            "stall_body": (6, "fail"),
+            "error_404": (7, "empty"),
+            "bare_lf": (9, "ok"),
+            "drip": (10, "ok"),
+            "oversize": (11, "ok"),
+            "no_cells": (12, "ok"),
+            "empty_next_day": (13, "ok"),
+            "no_hide_link": (14, "ok"),
+            "none": (15, "ok"),
+            "close_in_body": (16, "fail"),
+            "error_500": (17, "empty"),
+            "endless_header": (18, "fail"),
+            "nul_byte": (19, "ok"),
+        }
+        for mode, (pg, _) in table.items():
             if mode != "none":
                 self.site.set_fault(mode, pg=pg, count=1)
-        results = fetch_with_client(self.build, [self.url(PAGE % pg) for _, pg, _ in table],
+        fetched = fetch_with_client(self.build, [self.url(PAGE % pg) for pg, _ in table.values()],
                                     timeout_ms=SHORT_TIMEOUT_MS)
-        for (mode, pg, outcome), result in zip(table, results):
+        results = dict(zip(table, fetched))  # mode: its fetch's result
+        for mode, (pg, outcome) in table.items():
+            result = results[mode]
             if outcome == "fail":
                 self.assertFalse(result.ok, mode)
                 self.assertEqual((result.thrown, result.kept), ("Network error", True), mode)
@@ -101,16 +103,16 @@ class AgainstTheSite(unittest.TestCase):
             if mode in ("oversize", "no_cells", "empty_next_day", "no_hide_link", "nul_byte"):
                 self.site.set_fault(mode, pg=pg, count=1)
             self.assertEqual(result.body, raw_get(self.site.port, PAGE % pg)[1], mode)
-        stalls = {mode: r.ms for (mode, _, _), r in zip(table, results) if "stall" in mode}
+        stalls = {mode: r.ms for mode, r in results.items() if "stall" in mode}
         for mode, ms in stalls.items():
             self.assertGreaterEqual(ms, SHORT_TIMEOUT_MS - 100, mode)
             self.assertLess(ms, SHORT_TIMEOUT_MS + 3000, mode)
-        self.assertEqual(len(results[8].body), 700000)
-        self.assertIn(b"\0", results[16].body)
+        self.assertEqual(len(results["oversize"].body), 700000)
+        self.assertIn(b"\0", results["nul_byte"].body)
         # Natively the endless header fails at its size limit, long before the
         # budget; under Wine a receive per byte is slower, and the budget ends it.
         if not self.build.windows:
-            self.assertLess(results[15].ms, SHORT_TIMEOUT_MS)
+            self.assertLess(results["endless_header"].ms, SHORT_TIMEOUT_MS)
 
     def test_refused_and_unknown_host(self):
         self.site.set_fault("refuse", seconds=2)

@@ -5,7 +5,7 @@ caller for good. Slow by nature (label "slow"); natively and under Wine.
 import unittest
 
 from http_test_support import fetch_with_client
-from listings_site import ListingSite
+from site_client import ListingSite
 import harness
 
 

@@ -14,12 +14,11 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(SOURCE, "tools"))
-sys.path.insert(0, HERE)
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
+import import_paths  # noqa: E402,F401
 import listings_pages  # noqa: E402
 import site_scrape  # noqa: E402
-from listings_site import ListingSite  # noqa: E402
+from site_client import ListingSite  # noqa: E402
 
 CAPACITY = 614399
 CURRENT = "/tvopas/?pg=%d&vw=channels&sh=all"

@@ -10,18 +10,11 @@ programmes on every day; every other channel keeps the generated ones.
         ... "SiteHost" = site.host ...
 """
 import http.server
-import os
-import sys
 import threading
 import urllib.parse
 
-
-def load_pages(source):
-    tools = os.path.join(source, "tools")
-    if tools not in sys.path:
-        sys.path.insert(0, tools)
-    import listings_pages
-    return listings_pages
+import import_paths  # noqa: F401
+import listings_pages
 
 
 def tv_minute(hhmm):
@@ -33,7 +26,7 @@ def tv_minute(hhmm):
 
 class FixedSite:
     def __init__(self, source, now, schedules=None):
-        self.pages = load_pages(source)
+        self.pages = listings_pages
         self.now = now
         self.schedules = schedules or {}
         self.server = None

@@ -9,16 +9,13 @@ import datetime
 import os
 import re
 import shutil
-import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness  # noqa: E402
-from listing_rows import trim_title  # noqa: E402
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from listings_site import ListingSite  # noqa: E402
+import import_paths  # noqa: F401
+import harness
+from listing_rows import trim_title
+from site_client import ListingSite
 
 # Entities in the order the plug-in decodes them, each until none is left.
 ENTITIES = [(b"&nbsp;", b""), (b"&#039;", b"'"), (b"&#229;", b"\xe5"), (b"&#228;", b"\xe4"),

@@ -4,22 +4,28 @@ registry, and plughost.exe run from that folder. Kalendo's GetFlag default
 names the packaged plugins\\flag.gif; Ruutix lists from the packaged
 listings site and writes plugins\\Ruutix.tmp there. The packaged files
 themselves: stripped DLLs with version resources, the user guides in
-Windows text."""
+Windows text, a listings site that runs from its own folder alone, and a
+command file that cmd.exe runs."""
 import datetime
 import filecmp
-import importlib.util
 import os
 import re
 import shutil
+import signal
 import subprocess
+import time
 import unittest
+import urllib.request
 import zipfile
 
+import import_paths  # noqa: F401
 import harness
+from site_client import ListingSite
 from test_listing_end_to_end import Channel, decode_entities, wait_for_quiet_minute
 
 GUIDES = ["LUEMINUT.txt", "README.txt"]
 SITE_FOLDER = "listings-site"
+COMMAND_FILE = "listings-site.cmd"
 
 
 def expected_members():
@@ -28,13 +34,9 @@ def expected_members():
                    "ruutix-site.reg"] + GUIDES + site)
 
 
-def load_packaged_site(folder):
-    """The ListingSite helper of the unpacked site, so the shipped copy runs."""
-    path = os.path.join(folder, SITE_FOLDER, "listings_site.py")
-    spec = importlib.util.spec_from_file_location("packaged_listings_site", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.ListingSite
+def packaged_site(folder, **options):
+    """A ListingSite that runs the unpacked copy of the site."""
+    return ListingSite(script=os.path.join(folder, SITE_FOLDER, "listings_site.py"), **options)
 
 
 class Package(unittest.TestCase):
@@ -105,11 +107,81 @@ class Package(unittest.TestCase):
                 for text in labels + [b"VIRHE: Ohjelmatietoja ei kyetty hakemaan",
                                       b"Tiedostovirhe", b"SiteHost", b"DirPath",
                                       b"ruutix-site.reg", b"plugins\\flag.gif",
-                                      b"%s\\listings_site.py" % SITE_FOLDER.encode("ascii")]:
+                                      b"%s\\listings_site.py" % SITE_FOLDER.encode("ascii"),
+                                      COMMAND_FILE.encode("ascii"), b"--list-channels"]:
                     self.assertIn(text, data, text)
 
+    def test_site_folder_runs_alone_with_an_xmltv_file(self):
+        # The unpacked folder copied away from everything else, and started
+        # as a desktop user starts it: Debian's python3, no PYTHONPATH, no
+        # user packages, the channel map found beside the script.
+        alone = os.path.join(self.build.tmp_dir(), "site-alone")
+        shutil.rmtree(alone, ignore_errors=True)
+        shutil.copytree(os.path.join(self.folder, SITE_FOLDER), alone)
+        shutil.copy(os.path.join(self.build.source, "tests", "xmltv", "sample.xml"),
+                    os.path.join(alone, "tvopas.xml"))
+        env = {"PATH": "/usr/bin:/bin", "TZ": "Europe/Helsinki"}
+        site = subprocess.Popen(["/usr/bin/python3", "-E", "-s", "listings_site.py",
+                                 "--port", "0", "--port-file", "port", "--lifetime", "60",
+                                 "--xmltv", "tvopas.xml", "--date", "2026-10-24",
+                                 "--time", "06:10"],
+                                cwd=alone, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        port_file = os.path.join(alone, "port")
+        end = time.monotonic() + 30
+        while not os.path.exists(port_file) and site.poll() is None and time.monotonic() < end:
+            time.sleep(0.05)
+        try:
+            self.assertTrue(os.path.exists(port_file), "the site did not start")
+            with open(port_file) as f:
+                url = "http://127.0.0.1:%d/tvopas/?pg=1&vw=channels&sh=all" % int(f.read())
+            with urllib.request.urlopen(url, timeout=10) as reply:
+                page = reply.read()
+        finally:
+            if site.poll() is None:
+                os.kill(site.pid, signal.SIGTERM)
+            _, errors = site.communicate(timeout=10)
+        self.assertNotIn(b"Traceback", errors, errors.decode("utf-8", "replace"))
+        self.assertIn(b"Puoli seitsem\xe4n", page)
+        self.assertIn(b"/tvopas/ohjelma/?id=", page)
+
+    def test_command_file_has_crlf_and_starts_pythonw_with_the_site(self):
+        site_folder = os.path.join(self.folder, SITE_FOLDER)
+        command_file = os.path.join(site_folder, COMMAND_FILE)
+        with open(command_file, "rb") as f:
+            data = f.read()
+        self.assertEqual(data.count(b"\n"), data.count(b"\r\n"), "bare LF")
+        self.assertTrue(data.endswith(b"\r\n"))
+
+        # cmd.exe runs it with a stand-in pythonw.exe on the path, which
+        # writes down its arguments (start does not wait for it).
+        out = os.path.join(self.build.tmp_dir(), "pythonw-arguments.txt")
+        if os.path.exists(out):
+            os.remove(out)
+        stub_folder = os.path.dirname(os.environ["PYTHONW_STUB"])
+        env = dict(os.environ, WINEPATH=self.build.host_path(stub_folder),
+                   PYTHONW_STUB_OUT=out)
+        done = subprocess.run(self.build.wine_command("cmd", "/c",
+                                                      self.build.host_path(command_file)),
+                              env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+        self.assertEqual(0, done.returncode, done.stdout + done.stderr)
+        arguments = []
+        end = time.monotonic() + 30
+        while len(arguments) < 9 and time.monotonic() < end:
+            time.sleep(0.1)
+            if os.path.exists(out):
+                with open(out, "rb") as f:
+                    arguments = f.read().decode("cp1252").splitlines()
+        here = self.build.host_path(site_folder) + "\\"
+        self.assertEqual(9, len(arguments), arguments)
+        self.assertEqual([here + "listings_site.py", "--xmltv"], arguments[:2])
+        self.assertTrue(arguments[2].endswith("\\Documents\\tvopas.xml"), arguments[2])
+        self.assertEqual(["--port", "18080", "--lifetime", "0",
+                          "--channel-map", here + "channel-map.tsv"], arguments[3:])
+
     def test_installed_plugins_work_from_the_hosts_folder(self):
-        site = load_packaged_site(self.folder)(lifetime=300)
+        site = packaged_site(self.folder, lifetime=300)
         site.start()
         self.addCleanup(site.stop)
         folder_name = self.build.host_path(self.folder)

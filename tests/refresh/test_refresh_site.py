@@ -13,11 +13,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
+import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 from listing_rows import trim_title  # noqa: E402
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from listings_site import ListingSite  # noqa: E402
+from site_client import ListingSite  # noqa: E402
 
 # Channel tags by page, as the plug-in's table lists them (page: tags).
 LAYOUT = ("[canal+hd]%b[discoverytravel] [travelchannel]%b[bbcworld]%b[mtv3max][mtv3fakta]"
@@ -152,24 +151,22 @@ class RefreshAgainstSite(unittest.TestCase):
                     self.assertEqual(expected_record(site, 19, 4, TEMPLATE, host=host), records[81])
 
     def test_site_faults(self):
-        # (fault, day it hits, fails the page, requests of the faulted refresh)
-        cases = [
-            ("refuse", None, True, 0),  # refused connections never reach the log
-            ("error_404", "current", True, 1),
-            ("no_current_day", "current", True, 1),
-            ("empty_next_day", "current", True, 1),
-            ("no_cells", "current", True, 2),
-            ("no_cells", "next", False, 2),
-            ("no_hide_link", "current", False, 2),
-            ("bad_hide_date", "current", False, 2),
-            ("close_in_body", "current", True, 3),
-            ("close_in_body", "next", True, 4),
-            ("error_500", "current", True, 1),
-            ("error_500", "next", False, 2),
-            ("no_programmes", "current", True, 2),
-            ("no_programmes", "next", False, 2),
-            ("nul_byte", "current", False, 2),
-        ]
+        # fault: {day it hits: (fails the page, requests of the faulted refresh)}
+        table = {
+            "refuse": {None: (True, 0)},  # refused connections never reach the log
+            "error_404": {"current": (True, 1)},
+            "no_current_day": {"current": (True, 1)},
+            "empty_next_day": {"current": (True, 1)},
+            "no_cells": {"current": (True, 2), "next": (False, 2)},
+            "no_hide_link": {"current": (False, 2)},
+            "bad_hide_date": {"current": (False, 2)},
+            "close_in_body": {"current": (True, 3), "next": (True, 4)},
+            "error_500": {"current": (True, 1), "next": (False, 2)},
+            "no_programmes": {"current": (True, 2), "next": (False, 2)},
+            "nul_byte": {"current": (False, 2)},
+        }
+        cases = [(mode, day, fails, requests) for mode, days in table.items()
+                 for day, (fails, requests) in days.items()]
         # The site's day lies days before the local one, so a day key taken
         # from the local date shows.
         site_day = datetime.date.today() - datetime.timedelta(days=3)

@@ -20,40 +20,42 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
+import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from listings_site import ListingSite  # noqa: E402
+from site_client import ListingSite  # noqa: E402
 
 NO_LISTING = b"VIRHE: Ohjelmatietoja ei kyetty hakemaan"
 SITE_DATE, SITE_TIME = "2026-12-23", "20:15"
 LAYOUT = "[canal+hd]"  # page 8, one channel
-# (fault mode, day it hits or None for both, whether it fails the page)
-NETWORK_FAULTS = [
-    ("refuse", None, True),
-    ("close_in_header", None, True),
-    ("close_after_header", None, True),
-    ("reset_body", None, True),
-    ("error_404", None, True),
-    ("bare_lf", None, False),
-    ("oversize", None, True),
-    ("no_cells", "current", True),
-    ("no_cells", "next", False),
-    ("empty_next_day", "current", True),
-    ("no_current_day", "current", True),
-    ("no_hide_link", "current", False),
-    ("close_in_body", "current", True),
-    ("error_500", "current", True),
-    ("error_500", "next", False),
-    ("no_programmes", "current", True),
-    ("nul_byte", "current", False),
-    ("bad_hide_date", "current", False),
-    ("quadratic", "current", False),
-]
+# fault mode: {day it hits (None for both): whether it fails the page}
+NETWORK_FAULTS = {
+    "refuse": {None: True},
+    "close_in_header": {None: True},
+    "close_after_header": {None: True},
+    "reset_body": {None: True},
+    "error_404": {None: True},
+    "bare_lf": {None: False},
+    "oversize": {None: True},
+    "no_cells": {"current": True, "next": False},
+    "empty_next_day": {"current": True},
+    "no_current_day": {"current": True},
+    "no_hide_link": {"current": False},
+    "close_in_body": {"current": True},
+    "error_500": {"current": True, "next": False},
+    "no_programmes": {"current": True},
+    "nul_byte": {"current": False},
+    "bad_hide_date": {"current": False},
+    "quadratic": {"current": False},
+}
 # Faults that never end a reply by themselves, with the library's exchange
-# budget cut to SHORT_BUDGET_MS: (mode, seconds between slow bytes).
-ENDLESS_FAULTS = [("stall", None), ("stall_body", None), ("endless_header", None),
-                  ("slow_header", 0.05), ("slow_body", 0.05)]
+# budget cut to SHORT_BUDGET_MS: mode: seconds between slow bytes.
+ENDLESS_FAULTS = {"stall": None, "stall_body": None, "endless_header": None,
+                  "slow_header": 0.05, "slow_body": 0.05}
+
+
+def network_cases(table):
+    """(mode, day, fails) for every day of every mode in `table`."""
+    return [(mode, day, fails) for mode, days in table.items() for day, fails in days.items()]
 SHORT_BUDGET_MS = 600
 
 
@@ -154,7 +156,7 @@ class FaultTable(unittest.TestCase):
         # show the listing.
         clean = self.host(1).next_text()
         self.assertTrue(is_listing(clean), clean)
-        for mode, day, fails in NETWORK_FAULTS:
+        for mode, day, fails in network_cases(NETWORK_FAULTS):
             with self.subTest(mode=mode, day=day):
                 self.set_fault(mode, day)
                 shown = self.host(1).next_text()
@@ -168,7 +170,7 @@ class FaultTable(unittest.TestCase):
     def test_held_records_and_the_next_refresh(self):
         if self.build.windows or not faketime_library():
             self.skipTest("moves the clock with libfaketime: native build only")
-        for mode, day, fails in [("none", None, False)] + NETWORK_FAULTS:
+        for mode, day, fails in network_cases({"none": {None: False}, **NETWORK_FAULTS}):
             with self.subTest(mode=mode, day=day):
                 host = self.host(4, fake_time="2026-12-23 20:15:00")
                 self.requests()
@@ -224,7 +226,7 @@ class FaultTable(unittest.TestCase):
         minutes, _, held = call()
         self.assertEqual(360, minutes)
         self.assertTrue(is_listing(held), held)
-        for mode, seconds in ENDLESS_FAULTS:
+        for mode, seconds in ENDLESS_FAULTS.items():
             with self.subTest(mode=mode):
                 self.site.set_fault(mode, pg=8, seconds=seconds)
                 probe.stdin.write(b"again\n")

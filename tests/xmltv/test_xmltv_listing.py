@@ -18,13 +18,11 @@ import tempfile
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "integration"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
+import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 import xmltv_reference as ref  # noqa: E402
-from listings_site import ListingSite  # noqa: E402
+from site_client import ListingSite  # noqa: E402
 
 SAMPLE = ref.fixture("sample.xml")
 LAYOUT = "[yle1]%b#%b[yle2]%b#%b[mtv3]%b#%b[nelonen]"

@@ -23,15 +23,13 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(SOURCE, "tools"))
-sys.path.insert(0, os.path.join(SOURCE, "tests", "http"))
-sys.path.insert(0, HERE)
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
+import import_paths  # noqa: E402,F401
 import page_text  # noqa: E402
 import site_scrape  # noqa: E402
 import xmltv_reference as ref  # noqa: E402
 import xmltv_time  # noqa: E402
-from listings_site import ListingSite  # noqa: E402
+from site_client import ListingSite  # noqa: E402
 
 SITE = os.path.join(SOURCE, "tools", "listings_site.py")
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
