@@ -81,7 +81,9 @@ function(add_python_test name script)
            COMMAND ${TEST_PYTHON} ${script} --build ${CMAKE_BINARY_DIR}
                    --windows ${PLUGIN_WINDOWS} --source ${PROJECT_SOURCE_DIR})
   set(labels integration ${T_LABELS})
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  # The one path setup: tests import tests/integration/import_paths first.
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT_MODIFICATION
+    "PYTHONPATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/integration")
   if(T_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()

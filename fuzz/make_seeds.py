@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import listings_pages as pages  # noqa: E402
-import listings_site as site  # noqa: E402
+import site_faults as site  # noqa: E402
 
 NOW = datetime.datetime(2008, 3, 2, 20, 45)
 

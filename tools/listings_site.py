@@ -48,8 +48,7 @@ import channel_map
 import listings_pages as pages
 import xmltv_read
 import xmltv_source
-# quadratic: the fuzz seeds still import it from here.
-from site_faults import FAULTS, quadratic  # noqa: F401
+from site_faults import FAULTS
 from site_server import Site, fixed_now, serve
 
 DEFAULT_PORT = 18080
@@ -104,15 +103,6 @@ def clock_minutes(text):
     except ValueError:
         raise argparse.ArgumentTypeError("expected HH:MM, got %r" % text)
     return clock.hour * 60 + clock.minute
-
-
-def __getattr__(name):
-    """ListingSite, which the benchmarks still import from here, from
-    site_client (a test helper that the package leaves out)."""
-    if name == "ListingSite":
-        from site_client import ListingSite
-        return ListingSite
-    raise AttributeError("module %r has no attribute %r" % (__name__, name))
 
 
 if __name__ == "__main__":

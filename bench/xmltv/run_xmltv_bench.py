@@ -107,7 +107,7 @@ def run_measured(command, env=None):
 
 
 def serve_throughput(path, seconds=4.0, clients=4):
-    from listings_site import ListingSite
+    from site_client import ListingSite
     site = ListingSite(date=NOW[0], time=NOW[1], lifetime=120,
                        env=dict(os.environ, TZ="Europe/Helsinki"), extra_args=["--xmltv", path])
     site.start(wait_seconds=120)

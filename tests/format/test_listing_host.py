@@ -17,7 +17,6 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
 import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 import unittest  # noqa: E402

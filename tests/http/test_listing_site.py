@@ -14,7 +14,6 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
 import import_paths  # noqa: E402,F401
 import listings_pages  # noqa: E402
 import site_scrape  # noqa: E402

@@ -9,7 +9,6 @@ library under libfaketime, under Wine the DLL's file-clock build
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
 import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 import unittest  # noqa: E402

@@ -12,7 +12,6 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
 import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 from listing_rows import trim_title  # noqa: E402

@@ -18,7 +18,6 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
 import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 import xmltv_reference as ref  # noqa: E402

@@ -23,7 +23,6 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
 import import_paths  # noqa: E402,F401
 import page_text  # noqa: E402
 import site_scrape  # noqa: E402
