@@ -7,9 +7,10 @@
 // Compared with the plain reading of the whole reply: the header ends at
 // the first LF whose line holds nothing but CRs, and fails past 64 KiB; a
 // first line "HTTP/..." names the status, a "Content-Length:" line the
-// length; the body is the rest, whole, and empty for a status other than
-// 200. The reader may fail only where the plain reading fails or the budget
-// ran out, and never receives past the budget.
+// length (a line is read up to a zero byte in it); the body is the rest,
+// whole, and empty for a status other than 200. The reader may fail only
+// where the plain reading fails or the budget ran out, and never receives
+// past the budget.
 #include <stddef.h>
 #include <ctype.h>
 #include <stdint.h>
@@ -83,7 +84,8 @@ Plain ReadPlain(const uint8_t* data, size_t size) {
         plain.body_start = i + 1;
         return plain;
       }
-      std::string kept = line.substr(0, 127);
+      // The reader keeps a line as a text: it ends at a zero byte.
+      std::string kept = line.substr(0, 127).c_str();
       if (first && kept.compare(0, 5, "HTTP/") == 0) {
         size_t blank = kept.find(' ');
         size_t d = blank == std::string::npos ? kept.size() : kept.find_first_not_of(" \t", blank);

@@ -83,6 +83,8 @@ TEST(ReadReply, CaseTableWholeAndByteByByte) {
       {"a header line far past what is kept",
        ok + "X-Long: " + std::string(5000, 'a') + "\r\nContent-Length: 2\r\n\r\nok", kClosed,
        "ok"},
+      {"a zero byte ends what is read of a header line",
+       ok + "Content-Length: 2" + std::string(1, '\0') + "0\r\n\r\nab", kClosed, "ab"},
       {"Content-Length on the first line is no status line",
        "Content-Length: 3\r\n\r\nabc", kClosed, "abc"},
       {"a header of 64 KiB and more fails",
