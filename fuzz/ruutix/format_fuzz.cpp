@@ -3,7 +3,7 @@
 // row count, row template, layout, and one record per selected slot in
 // table order (the last record given serves the slots after it).
 //
-// The result always fits ResultText; a complete pass leaves every slot
+// The result always fits its text; a complete pass leaves every slot
 // ready, and the progress bar's answers fit their slots.
 #include <stddef.h>
 #include <stdint.h>

@@ -231,7 +231,7 @@ TEST_F(ScrapeTest, DayValue) {
 }
 
 TEST_F(ScrapeTest, LongTitleAndLongColumnAreCut) {
-  // A title beyond TitleText is cut to 511 characters.
+  // A title beyond its 511 characters is cut there.
   std::string title(2000, 'T');
   std::string record =
       Scrape(7, RawCellPage({Block({"20.30", title, ""})}), RawCellPage({}), "[canal+hd]",
@@ -240,7 +240,7 @@ TEST_F(ScrapeTest, LongTitleAndLongColumnAreCut) {
                 "%b<rEt>9999 -%b<rEt>",
             record);
 
-  // A column longer than CellText: the cell text is cut, the record stays
+  // A column longer than the cell text holds: it is cut, the record stays
   // well formed and ends with the after-sentinel.
   std::string cells;
   int blocks = 0;
