@@ -27,30 +27,27 @@
 
 #include "host/display_text.h"
 #include "platform/dynamic_library.h"
-#include "plugin_api/plugin_api.h"
-#include "ruutix/site_host.h"
+#include "plugin_api/export_types.h"
+#include "ruutix/refresh/site_host.h"
 
 namespace {
 
-typedef const char*(PLUGIN_CALL* TextFn0)();
-typedef const char*(PLUGIN_CALL* TextFnText)(const char*);
-typedef const char*(PLUGIN_CALL* TextFnInt)(PluginInt);
-typedef PluginInt(PLUGIN_CALL* IntFn0)();
-typedef PluginInt(PLUGIN_CALL* IntFnInt2)(PluginInt, PluginInt);
-typedef PluginInt(PLUGIN_CALL* IntFnInt)(PluginInt);
-
-typedef const char*(PLUGIN_CALL* T1)(const char*);
-typedef const char*(PLUGIN_CALL* T2)(const char*, const char*);
-typedef const char*(PLUGIN_CALL* T3)(const char*, const char*, const char*);
-typedef const char*(PLUGIN_CALL* T4)(const char*, const char*, const char*, const char*);
-typedef const char*(PLUGIN_CALL* T5)(const char*, const char*, const char*, const char*,
-                                     const char*);
-typedef const char*(PLUGIN_CALL* L0)(PluginInt);
-typedef const char*(PLUGIN_CALL* L1)(PluginInt, const char*);
-typedef const char*(PLUGIN_CALL* L2)(PluginInt, const char*, const char*);
-typedef const char*(PLUGIN_CALL* L3)(PluginInt, const char*, const char*, const char*);
-typedef const char*(PLUGIN_CALL* L4)(PluginInt, const char*, const char*, const char*,
-                                     const char*);
+using plugin_api::IntFn0;
+using plugin_api::IntFnInt;
+using plugin_api::IntFnInt2;
+using plugin_api::LeadFn0;
+using plugin_api::LeadFn1;
+using plugin_api::LeadFn2;
+using plugin_api::LeadFn3;
+using plugin_api::LeadFn4;
+using plugin_api::TextFn0;
+using plugin_api::TextFn1;
+using plugin_api::TextFn2;
+using plugin_api::TextFn3;
+using plugin_api::TextFn4;
+using plugin_api::TextFn5;
+using plugin_api::TextFnInt;
+using plugin_api::TextFnText;
 
 const int kMaxArgs = 5;
 
@@ -152,20 +149,20 @@ class Plugin {
 const char* CallData(void* fn, bool leading, const std::vector<const char*>& a) {
   if (leading) {
     switch (a.size()) {
-      case 0: return reinterpret_cast<L0>(fn)(0);
-      case 1: return reinterpret_cast<L1>(fn)(0, a[0]);
-      case 2: return reinterpret_cast<L2>(fn)(0, a[0], a[1]);
-      case 3: return reinterpret_cast<L3>(fn)(0, a[0], a[1], a[2]);
-      default: return reinterpret_cast<L4>(fn)(0, a[0], a[1], a[2], a[3]);
+      case 0: return reinterpret_cast<LeadFn0>(fn)(0);
+      case 1: return reinterpret_cast<LeadFn1>(fn)(0, a[0]);
+      case 2: return reinterpret_cast<LeadFn2>(fn)(0, a[0], a[1]);
+      case 3: return reinterpret_cast<LeadFn3>(fn)(0, a[0], a[1], a[2]);
+      default: return reinterpret_cast<LeadFn4>(fn)(0, a[0], a[1], a[2], a[3]);
     }
   }
   switch (a.size()) {
     case 0: return reinterpret_cast<TextFn0>(fn)();
-    case 1: return reinterpret_cast<T1>(fn)(a[0]);
-    case 2: return reinterpret_cast<T2>(fn)(a[0], a[1]);
-    case 3: return reinterpret_cast<T3>(fn)(a[0], a[1], a[2]);
-    case 4: return reinterpret_cast<T4>(fn)(a[0], a[1], a[2], a[3]);
-    default: return reinterpret_cast<T5>(fn)(a[0], a[1], a[2], a[3], a[4]);
+    case 1: return reinterpret_cast<TextFn1>(fn)(a[0]);
+    case 2: return reinterpret_cast<TextFn2>(fn)(a[0], a[1]);
+    case 3: return reinterpret_cast<TextFn3>(fn)(a[0], a[1], a[2]);
+    case 4: return reinterpret_cast<TextFn4>(fn)(a[0], a[1], a[2], a[3]);
+    default: return reinterpret_cast<TextFn5>(fn)(a[0], a[1], a[2], a[3], a[4]);
   }
 }
 

@@ -6,11 +6,28 @@
 //   getinfo(0)                    -> "Ruutix"
 //   RunMeInBackground("3", "e", "e", "", "[yle1]%b[mtv3]")
 //   ProgressBar("[yle1]")         -> " 52"
+//
+// The one instance of the plug-in's state is made at load and lives here.
+// RunMeInBackground runs the refresh stage (when due) and the formatting
+// stage on the caller's thread; ProgressBar may run on other threads beside
+// them and shares only the channel records with them (see
+// ruutix/refresh/channel_records.h).
 #include <string.h>
 
+#include <new>
+
+#include "platform/clock.h"
+#include "plugin_api/load_hooks.h"
 #include "plugin_api/plugin_api.h"
-#include "ruutix/listing.h"
-#include "ruutix/state.h"
+#include "ruutix/format/format.h"
+#include "ruutix/format/output_file.h"
+#include "ruutix/progress/progress_bar.h"
+#include "ruutix/refresh/channel_records.h"
+#include "ruutix/refresh/fetch_page.h"
+#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/refresh/refresh.h"
+#include "ruutix/refresh/refresh_gate.h"
+#include "ruutix/refresh/site_host.h"
 
 namespace {
 
@@ -30,7 +47,51 @@ const char* const kInfoTexts[] = {
     "ruutix",        // the author's forum handle
 };
 
+// The site host and the output path, read from the registry at load.
+struct LoadSettings {
+  char site_host[ruutix::kSiteHostBytes];
+  char output_path[ruutix::kOutputPathBytes];
+  LoadSettings() {
+    ruutix::ReadSiteHostSetting(site_host, sizeof site_host);
+    ruutix::ReadOutputPathSetting(output_path, sizeof output_path);
+  }
+};
+
+// Everything the plug-in keeps from one call to the next.
+struct Ruutix {
+  explicit Ruutix(const LoadSettings& load)
+      : refresh(load.site_host), output_file(load.output_path) {}
+
+  ruutix::RefreshGate refresh_gate;
+  ruutix::ListingSettings settings;
+  ruutix::ChannelRecords records;
+  ruutix::RefreshStage refresh;
+  ruutix::FormatStage format;
+  ruutix::OutputFile output_file;
+  ruutix::ProgressBar progress;
+};
+
+// Null before load, after unload, and when load found no memory: then the
+// data functions answer with the empty text and "0".
+Ruutix* g_ruutix = nullptr;
+
+void Load() {
+  try {
+    LoadSettings load;
+    g_ruutix = new (std::nothrow) Ruutix(load);
+  } catch (...) {
+    g_ruutix = nullptr;
+  }
+}
+
+void Unload() {
+  delete g_ruutix;
+  g_ruutix = nullptr;
+}
+
 }  // namespace
+
+PLUGIN_LOAD_HOOKS(Load, Unload)
 
 PLUGIN_EXPORT const char* PLUGIN_CALL init() { return kFunctionNames; }
 
@@ -50,33 +111,29 @@ PLUGIN_EXPORT const char* PLUGIN_CALL RunMeInBackground(const char* row_count,
                                                         const char* links,
                                                         const char* row_template,
                                                         const char* layout) {
-  if (!ruutix::g_state_loaded) return "";
+  Ruutix* r = g_ruutix;
+  if (!r) return "";
   try {
-    return ruutix::RunListing(ArgText(row_count), ArgText(file_output), ArgText(links),
-                              ArgText(row_template), ArgText(layout));
+    if (r->refresh_gate.BeginIfDue(platform::UtcNowFileTime())) {
+      r->settings = ruutix::ReadListingSettings(ArgText(row_count), ArgText(file_output),
+                                                ArgText(links), ArgText(row_template),
+                                                ArgText(layout));
+      r->refresh_gate.End(r->refresh.Refresh(r->settings, &r->records,
+                                             &ruutix::FetchWithHttpClient, &platform::LocalNow));
+    }
+    return r->format.FormatIfDue(r->settings, &r->records, platform::LocalNow(),
+                                 &r->output_file);
   } catch (...) {
-    return ruutix::g_buffers.ResultText;
+    return r->format.text();
   }
 }
 
 PLUGIN_EXPORT const char* PLUGIN_CALL ProgressBar(const char* tag) {
-  if (!ruutix::g_state_loaded) return "0";
+  Ruutix* r = g_ruutix;
+  if (!r) return ruutix::kUnknownTagAnswer;
   try {
-    return ruutix::ProgressBarText(ArgText(tag));
+    return r->progress.Answer(r->records, ArgText(tag), platform::LocalNow());
   } catch (...) {
-    return ruutix::g_buffers.NotFoundText;
+    return ruutix::kUnknownTagAnswer;
   }
 }
-
-#if defined(_WIN32)
-#include <windows.h>
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) ruutix::LoadState();
-  if (reason == DLL_PROCESS_DETACH) ruutix::UnloadState();
-  return TRUE;  // the load is never refused
-}
-#else
-__attribute__((constructor)) static void RuutixLoad() { ruutix::LoadState(); }
-__attribute__((destructor)) static void RuutixUnload() { ruutix::UnloadState(); }
-#endif

@@ -10,16 +10,13 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "ruutix/channels.h"
-#include "ruutix/format.h"
-#include "ruutix/state.h"
+#include "ruutix/refresh/channels.h"
+#include "ruutix/text/bounded_text.h"
+#include "tests/support/ruutix_listing.h"
 
 namespace {
 
 int g_minute_of_day = 0;
-platform::LocalDateTime BenchClock() {
-  return platform::LocalDateTime{2008, 3, 2, g_minute_of_day / 60, g_minute_of_day % 60, 0};
-}
 
 // A record as the refresh stage builds it with links on: a programme every
 // 40 minutes from 06:00 to 02:00 on each of the two days.
@@ -42,25 +39,25 @@ std::string MakeRecord(int channel) {
 }
 
 struct Fixture {
+  std::unique_ptr<test_support::RuutixListing> listing =
+      test_support::MakeListing("127.0.0.1:18080");
   std::string all_records;  // the selected records back to back
   Fixture() {
-    ruutix::LoadState();
-    platform::OverrideClock(nullptr, &BenchClock);
     std::string layout;
     for (int p = 1; p <= ruutix::kLastPosition; ++p) {
       std::string piece = std::string(ruutix::ChannelTable[p]) + "%b";
       if (layout.size() + piece.size() >= ruutix::kLayoutBytes) break;
       layout += piece;
     }
-    ruutix::CopyText(ruutix::g_buffers.Layout, ruutix::kLayoutBytes, layout.c_str());
-    ruutix::CopyText(ruutix::g_buffers.RowCount, ruutix::kRowCountBytes, "3");
-    ruutix::CopyText(ruutix::g_buffers.FileOutput, ruutix::kFileOutputBytes, "e");
+    ruutix::ListingSettings& settings = listing->settings;
+    ruutix::CopyText(settings.layout, ruutix::kLayoutBytes, layout.c_str());
+    ruutix::CopyText(settings.row_count, ruutix::kRowCountBytes, "3");
+    ruutix::CopyText(settings.file_output, ruutix::kFileOutputBytes, "e");
+    settings.channels = ruutix::SelectChannels(settings.layout);
     for (int p = 1; p <= ruutix::kLastPosition; ++p) {
-      bool selected = strstr(ruutix::g_buffers.Layout, ruutix::ChannelTable[p]) != nullptr;
-      ruutix::g_buffers.Selected[p] = selected ? '1' : '0';
-      if (selected) {
-        ruutix::g_slots.Record[p] = MakeRecord(p);
-        all_records += ruutix::g_slots.Record[p];
+      if (settings.channels.selected[p]) {
+        listing->records.record[p] = MakeRecord(p);
+        all_records += listing->records.record[p];
       }
     }
   }
@@ -75,12 +72,15 @@ void BM_FormattingPass(benchmark::State& state) {
   Fixture& f = TheFixture();
   for (auto _ : state) {
     g_minute_of_day = (g_minute_of_day + 1) % (24 * 60);  // a new minute: a full pass
-    ruutix::FormatIfDue();
-    benchmark::DoNotOptimize(ruutix::g_buffers.ResultText[0]);
+    const platform::LocalDateTime now{2008, 3, 2, g_minute_of_day / 60, g_minute_of_day % 60, 0};
+    const char* shown = f.listing->format.FormatIfDue(f.listing->settings, &f.listing->records,
+                                                      now, &f.listing->output_file);
+    benchmark::DoNotOptimize(shown[0]);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.all_records.size()));
-  state.counters["channels"] = static_cast<double>(std::count(
-      ruutix::g_buffers.Selected + 1, ruutix::g_buffers.Selected + ruutix::kChannelPositions, '1'));
+  const bool* selected = f.listing->settings.channels.selected;
+  state.counters["channels"] =
+      static_cast<double>(std::count(selected, selected + ruutix::kChannelPositions, true));
   state.counters["record_bytes"] = static_cast<double>(f.all_records.size());
 }
 BENCHMARK(BM_FormattingPass);

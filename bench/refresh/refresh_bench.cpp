@@ -15,12 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "ruutix/channels.h"
-#include "ruutix/http_client.h"
-#include "ruutix/refresh.h"
-#include "ruutix/scrape.h"
-#include "ruutix/state.h"
-#include "ruutix/text_ops.h"
+#include <memory>
+
+#include "platform/clock.h"
+#include "ruutix/http/url.h"
+#include "ruutix/refresh/channel_records.h"
+#include "ruutix/refresh/channels.h"
+#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/refresh/page_marks.h"
+#include "ruutix/refresh/refresh.h"
+#include "ruutix/refresh/scrape.h"
+#include "ruutix/text/bounded_text.h"
+#include "ruutix/text/replace_all.h"
+#include "tests/support/ruutix_listing.h"
 
 namespace {
 
@@ -33,6 +40,18 @@ std::vector<PagePair> g_pairs(kPageCount);
 std::string g_all_tags;
 const int kFullPage = 15;  // page 16: five channels
 
+// The refresh stage's buffers, as it fetches into them.
+char g_page_buffer[kPageBufferBytes];
+char g_day_page_buffer[kPageBufferBytes];
+char g_day_value[kDayValueBytes];
+char g_scratch[kPageBufferBytes];  // ReplaceAll's work area
+// The scrape with every channel selected and links on, and a whole
+// instance for the refresh from the site.
+ListingSettings g_all_channels;
+std::unique_ptr<PageScraper> g_scraper;
+std::unique_ptr<ChannelRecords> g_records;
+std::unique_ptr<test_support::RuutixListing> g_listing;
+
 std::string ReadFile(const std::string& path) {
   std::string data;
   FILE* f = fopen(path.c_str(), "rb");
@@ -44,11 +63,6 @@ std::string ReadFile(const std::string& path) {
   return data;
 }
 
-void SelectAll() {
-  CopyText(g_buffers.RowTemplate, kRowTemplateBytes, "[aika] [ohjelma][linkki]%b");
-  for (int p = 1; p <= kLastPosition; ++p) g_buffers.Selected[p] = '1';
-}
-
 MarkedPage g_current, g_next;
 
 // What one refresh does with a fetched pair, fetch left out.
@@ -57,9 +71,10 @@ void ScrapePair(int page_index) {
   memcpy(g_page_buffer, pair.current.c_str(), pair.current.size() + 1);
   memcpy(g_day_page_buffer, pair.next.c_str(), pair.next.size() + 1);
   MarkCells(g_page_buffer, &g_current);
-  FindDayValue(g_page_buffer, g_buffers.DayValue, kDayValueBytes);
+  FindDayValue(g_page_buffer, g_day_value, kDayValueBytes);
   MarkCells(g_day_page_buffer, &g_next);
-  ScrapePagePair(page_index, g_current, g_next);
+  g_scraper->ScrapePagePair(page_index, g_current, g_next, g_all_channels, &platform::LocalNow,
+                            g_records.get());
 }
 
 // One plain pass: memmem for the cell openings' common start.
@@ -76,7 +91,6 @@ size_t PlainPass(const std::string& text) {
 }
 
 void BM_ScrapeFullPair(benchmark::State& state) {
-  SelectAll();
   size_t bytes = g_pairs[kFullPage].current.size() + g_pairs[kFullPage].next.size();
   for (auto _ : state) ScrapePair(kFullPage);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
@@ -102,7 +116,6 @@ void BM_CopyFullPair(benchmark::State& state) {
 }
 
 void BM_ScrapeAllPairs(benchmark::State& state) {
-  SelectAll();
   for (auto _ : state)
     for (int page = 0; page < kPageCount; ++page) ScrapePair(page);
 }
@@ -139,7 +152,7 @@ void BM_ReplaceAllOurs(benchmark::State& state) {
   const char* needle = kReplaceNeedles[state.range(0)];
   for (auto _ : state) {
     memcpy(g_page_buffer, page.c_str(), page.size() + 1);
-    ReplaceAll(g_page_buffer, kPageBufferBytes, needle, kCellMarker);
+    ReplaceAll(g_page_buffer, kPageBufferBytes, needle, kCellMarker, g_scratch, sizeof g_scratch);
   }
 }
 
@@ -153,14 +166,14 @@ void BM_ReplaceAllRestart(benchmark::State& state) {
 }
 
 void BM_WholeRefreshFromSite(benchmark::State& state) {
-  if (!HttpClient::IsHostChar('A')) {
+  if (!IsHostChar('A')) {
     state.SkipWithError("this build's HTTP client is the placeholder");
     return;
   }
   for (auto _ : state) {
-    g_last_fetch = 0;
-    RefreshIfDue("3", "e", "k", "", g_all_tags.c_str());
-    if (g_refresh_minutes != 360) state.SkipWithError("a page failed");
+    g_listing->refresh_gate.MakeDue();
+    g_listing->RefreshIfDue("3", "e", "k", "", g_all_tags.c_str());
+    if (g_listing->refresh_gate.interval_minutes() != 360) state.SkipWithError("a page failed");
   }
 }
 
@@ -202,8 +215,12 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: refresh_bench --pages FOLDER --site HOST:PORT [flags]\n");
     return 2;
   }
-  if (!LoadState()) return 3;
-  if (!site.empty()) CopyText(g_site_host, kSiteHostBytes, site.c_str());
+  if (site.empty()) site = "127.0.0.1:18080";
+  g_scraper = std::make_unique<PageScraper>(site.c_str());
+  g_records = std::make_unique<ChannelRecords>();
+  g_listing = test_support::MakeListing(site);
+  CopyText(g_all_channels.row_template, kRowTemplateBytes, "[aika] [ohjelma][linkki]%b");
+  for (int p = 1; p <= kLastPosition; ++p) g_all_channels.channels.selected[p] = true;
   for (int page = 0; page < kPageCount; ++page) {
     std::string base = pages + "/pg" + std::to_string(page + 1);
     g_pairs[page].current = ReadFile(base + "_current.html");
@@ -230,6 +247,5 @@ int main(int argc, char** argv) {
   reporter.Ratio("restart ReplaceAll / ours, span opening", "BM_ReplaceAllRestart/2",
                  "BM_ReplaceAllOurs/2");
   benchmark::Shutdown();
-  UnloadState();
   return 0;
 }

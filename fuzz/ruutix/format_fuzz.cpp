@@ -3,7 +3,7 @@
 // row count, row template, layout, and one record per selected slot in
 // table order (the last record given serves the slots after it).
 //
-// The result always fits ResultText; a complete pass leaves every slot
+// The result always fits its text; a complete pass leaves every slot
 // ready, and the progress bar's answers fit their slots.
 #include <stddef.h>
 #include <stdint.h>
@@ -13,16 +13,15 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "ruutix/channels.h"
-#include "ruutix/format.h"
-#include "ruutix/listing.h"
-#include "ruutix/listing_settings.h"
-#include "ruutix/state.h"
+#include "ruutix/format/format.h"
+#include "ruutix/refresh/channels.h"
+#include "ruutix/refresh/listing_settings.h"
+#include "tests/support/ruutix_listing.h"
 
 namespace {
 
-platform::LocalDateTime g_now;
-platform::LocalDateTime Now() { return g_now; }
+// The progress bar's answers hold at most three characters.
+const size_t kProgressTextBytes = 10;
 
 std::vector<std::string> SplitAtZeros(const uint8_t* data, size_t size) {
   std::vector<std::string> fields(1);
@@ -38,41 +37,38 @@ std::vector<std::string> SplitAtZeros(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool loaded = ruutix::LoadState();
-  if (!loaded || size < 6) return 0;
-  g_now = {2000 + data[0] % 100, 1 + data[1] % 12, 1 + data[2] % 28,
-           data[3] % 24,         data[4] % 60,     data[5] % 60};
-  platform::OverrideClock(nullptr, &Now);
+  static test_support::RuutixListing* listing =
+      test_support::MakeListing("127.0.0.1:18080").release();
+  if (size < 6) return 0;
+  const platform::LocalDateTime now{2000 + data[0] % 100, 1 + data[1] % 12, 1 + data[2] % 28,
+                                    data[3] % 24,         data[4] % 60,     data[5] % 60};
 
   std::vector<std::string> fields = SplitAtZeros(data + 6, size - 6);
   while (fields.size() < 4) fields.emplace_back();
-  ruutix::ReadListingSettings(fields[0].c_str(), "e", "e", fields[1].c_str(),
-                              fields[2].c_str());
-  ruutix::SelectChannels();
+  listing->settings = ruutix::ReadListingSettings(fields[0].c_str(), "e", "e",
+                                                  fields[1].c_str(), fields[2].c_str());
+  const ruutix::ChannelSelection& channels = listing->settings.channels;
   size_t next_record = 3;
   for (int p = 1; p <= ruutix::kLastPosition; ++p) {
-    ruutix::g_slots.Record[p].clear();
-    if (ruutix::g_buffers.Selected[p] != '1') continue;
-    ruutix::g_slots.Record[p] = fields[next_record];
+    listing->records.record[p].clear();
+    if (!channels.selected[p]) continue;
+    listing->records.record[p] = fields[next_record];
     if (next_record + 1 < fields.size()) ++next_record;
   }
 
-  ruutix::g_buffers.LastMinute[0] = '\0';
-  ruutix::FormatIfDue();
-  if (strnlen(ruutix::g_buffers.ResultText, ruutix::kResultTextBytes) >=
-      ruutix::kResultTextBytes)
-    __builtin_trap();
-  bool failed = strcmp(ruutix::g_buffers.ResultText,
-                       "VIRHE: Ohjelmatietoja ei kyetty hakemaan") == 0;
+  listing->format.ForgetLastMinute();
+  const char* shown = listing->format.FormatIfDue(listing->settings, &listing->records, now,
+                                                  &listing->output_file);
+  if (strnlen(shown, ruutix::kResultTextBytes) >= ruutix::kResultTextBytes) __builtin_trap();
+  bool failed = strcmp(shown, "VIRHE: Ohjelmatietoja ei kyetty hakemaan") == 0;
   for (int p = 0; p < ruutix::kChannelPositions; ++p) {
-    uint8_t ready = ruutix::g_slots.Ready[p].load();
+    uint8_t ready = listing->records.ready[p].load();
     if (ready > 1 || (!failed && ready != 1)) __builtin_trap();
   }
   for (int p = 1; p <= ruutix::kLastPosition; ++p) {
-    if (ruutix::g_buffers.Selected[p] != '1') continue;
-    const char* answer = ruutix::ProgressBarText(ruutix::ChannelTable[p]);
-    if (strnlen(answer, ruutix::kProgressTextBytes) >= ruutix::kProgressTextBytes)
-      __builtin_trap();
+    if (!channels.selected[p]) continue;
+    const char* answer = listing->progress.Answer(listing->records, ruutix::ChannelTable[p], now);
+    if (strnlen(answer, kProgressTextBytes) >= kProgressTextBytes) __builtin_trap();
   }
   return 0;
 }

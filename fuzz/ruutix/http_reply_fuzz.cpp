@@ -21,8 +21,8 @@
 #include <string>
 
 #include "platform/sockets.h"
-#include "ruutix/deadline.h"
-#include "ruutix/http_reply.h"
+#include "ruutix/http/deadline.h"
+#include "ruutix/http/http_reply.h"
 
 namespace {
 

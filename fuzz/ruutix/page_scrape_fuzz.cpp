@@ -9,12 +9,14 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/clock.h"
-#include "ruutix/channels.h"
-#include "ruutix/refresh.h"
-#include "ruutix/state.h"
+#include "ruutix/refresh/channel_records.h"
+#include "ruutix/refresh/channels.h"
+#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/refresh/refresh.h"
 
 namespace {
 
@@ -26,10 +28,7 @@ void ServeInput(const char* url, std::string* body) {
   *body = strstr(url, "sh=all") ? g_current : g_next;
 }
 
-uint64_t FixedUtc() { return 1ULL << 60; }  // always past any refresh interval
 platform::LocalDateTime FixedLocal() { return {2008, 3, 2, 20, 45, 30}; }
-
-bool Fits(const char* text, size_t capacity) { return strnlen(text, capacity) < capacity; }
 
 void CheckRecord(const std::string& record) {
   // "YYMMDD<rEt>-999" ... "<rEt>9999" sentinel "<rEt>"
@@ -44,10 +43,8 @@ void CheckRecord(const std::string& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool loaded = ruutix::LoadState();
-  if (!loaded || size < 1) return 0;
-  platform::OverrideClock(&FixedUtc, &FixedLocal);
-  ruutix::SetPageFetcherForTesting(&ServeInput);
+  static ruutix::ChannelRecords* records = new ruutix::ChannelRecords();
+  if (size < 1) return 0;
 
   const int page_index = data[0] % ruutix::kPageCount;
   const bool links = (data[0] & 0x80) != 0;
@@ -64,27 +61,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int p = 1; p <= ruutix::kLastPosition; ++p)
     if (ruutix::PlaceOfPosition(p).page_index == page_index) {
       layout += ruutix::ChannelTable[p];
-      ruutix::g_slots.Record[p] = kOldRecord;
+      records->record[p] = kOldRecord;
     }
-  memset(ruutix::g_page_needed, 0, sizeof ruutix::g_page_needed);
-  ruutix::g_last_fetch = 0;
-  ruutix::RefreshIfDue("3", "e", links ? "k" : "e", row_template.c_str(), layout.c_str());
-
-  const bool failed = ruutix::g_refresh_minutes == 15;
-  if (!failed && ruutix::g_refresh_minutes != 360) __builtin_trap();
+  // Only that page: an instance of its own each time, so no page stays
+  // needed from an earlier input.
+  std::unique_ptr<ruutix::RefreshStage> stage =
+      std::make_unique<ruutix::RefreshStage>("127.0.0.1:18080");
+  const ruutix::ListingSettings settings = ruutix::ReadListingSettings(
+      "3", "e", links ? "k" : "e", row_template.c_str(), layout.c_str());
+  const bool failed = !stage->Refresh(settings, records, &ServeInput, &FixedLocal);
   for (int p = 1; p <= ruutix::kLastPosition; ++p) {
     if (ruutix::PlaceOfPosition(p).page_index != page_index) continue;
-    const std::string& record = ruutix::g_slots.Record[p];
+    const std::string& record = records->record[p];
     if (failed) {
       if (record != kOldRecord) __builtin_trap();
-    } else if (ruutix::g_buffers.Selected[p] == '1') {
+    } else if (settings.channels.selected[p]) {
       CheckRecord(record);
     }
   }
-  if (!Fits(ruutix::g_buffers.DayValue, ruutix::kDayValueBytes) ||
-      !Fits(ruutix::g_buffers.PageUrl, ruutix::kPageUrlBytes) ||
-      !Fits(ruutix::g_buffers.RowText, ruutix::kRowTextBytes) ||
-      !Fits(ruutix::g_buffers.CellText, ruutix::kCellTextBytes))
-    __builtin_trap();
   return 0;
 }

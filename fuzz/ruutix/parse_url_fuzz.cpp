@@ -1,4 +1,4 @@
-// HttpClient::ParseUrl on any URL and any buffer sizes. Input: three bytes
+// ParseUrl on any URL and any buffer sizes. Input: three bytes
 // for the scheme, host and path sizes (1 to 256), then the URL up to its
 // first zero. The buffers are allocated at exactly their size, so the
 // sanitizer sees any write past one.
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "ruutix/http_client.h"
+#include "ruutix/http/url.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<char[]> host(new char[host_size]);
   std::unique_ptr<char[]> path(new char[path_size]);
   int32_t port = -12345;
-  ruutix::HttpClient::ParseUrl(url.c_str(), scheme.get(), scheme_size, host.get(), host_size,
+  ruutix::ParseUrl(url.c_str(), scheme.get(), scheme_size, host.get(), host_size,
                                path.get(), path_size, &port);
 
   if (strnlen(scheme.get(), scheme_size) >= scheme_size) __builtin_trap();
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (strnlen(path.get(), path_size) >= path_size) __builtin_trap();
   if (port < 0 || port > 99999) __builtin_trap();
   for (const char* c = host.get(); *c; ++c)
-    if (!ruutix::HttpClient::IsHostChar(*c) || *c == ':' || islower(static_cast<unsigned char>(*c)))
+    if (!ruutix::IsHostChar(*c) || *c == ':' || islower(static_cast<unsigned char>(*c)))
       __builtin_trap();
   for (const char* c = scheme.get(); *c; ++c)
     if (*c >= 'a' && *c <= 'z') __builtin_trap();

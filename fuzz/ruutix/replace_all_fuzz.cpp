@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ruutix/text_ops.h"
+#include "ruutix/text/replace_all.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Days between a record's day key and today.
 #include <gtest/gtest.h>
 
-#include "ruutix/day_difference.h"
+#include "ruutix/format/day_difference.h"
 
 namespace ruutix {
 namespace {

@@ -5,13 +5,11 @@
 
 #include <string>
 
-#include "ruutix/state.h"
+#include "ruutix/format/format.h"
 #include "tests/format/format_fixture.h"
 
 namespace format_test {
 namespace {
-
-using ruutix::g_slots;
 
 const int kYle1 = 1, kYle2 = 2, kMtv3 = 3, kBbcWorld = 63, kBbcWorldAgain = 96;
 
@@ -37,8 +35,8 @@ class FormatPassTest : public FormatFixture {
     SetListing("[yle1]", c.row_count);
     SetRecord(kYle1, c.record);
     EXPECT_EQ(c.shown, PassAt(c.now));
-    EXPECT_EQ(c.start_time, g_slots.StartTime[kYle1].load());
-    EXPECT_EQ(c.end_time, g_slots.EndTime[kYle1].load());
+    EXPECT_EQ(c.start_time, records().start_time[kYle1].load());
+    EXPECT_EQ(c.end_time, records().end_time[kYle1].load());
     EXPECT_TRUE(AllReady());
   }
 };
@@ -94,8 +92,8 @@ TEST_F(FormatPassTest, AHugeCountFillsTheTextToItsCapacity) {
   std::string shown = PassAt({2008, 3, 2, 21, 0, 0});
   EXPECT_EQ(ruutix::kResultTextBytes - 1, shown.size());
   EXPECT_EQ(0u, shown.find("20:30 P2%b23:30 P3%b00:30 P4%b06:00 P5%b21:30 P6%b -%b -%b"));
-  EXPECT_EQ(2030, g_slots.StartTime[kYle1].load());
-  EXPECT_EQ(2330, g_slots.EndTime[kYle1].load());
+  EXPECT_EQ(2030, records().start_time[kYle1].load());
+  EXPECT_EQ(2330, records().end_time[kYle1].load());
 }
 
 TEST_F(FormatPassTest, ALongRecordIsReadWhole) {
@@ -114,8 +112,8 @@ TEST_F(FormatPassTest, ALongRecordIsReadWhole) {
   SetListing("[yle1]", "1");
   SetRecord(kYle1, record);
   EXPECT_EQ("23:50 " + padding + "%b", PassAt({2008, 3, 2, 23, 55, 0}));
-  EXPECT_EQ(2350, g_slots.StartTime[kYle1].load());
-  EXPECT_EQ(9999, g_slots.EndTime[kYle1].load());
+  EXPECT_EQ(2350, records().start_time[kYle1].load());
+  EXPECT_EQ(9999, records().end_time[kYle1].load());
 }
 
 TEST_F(FormatPassTest, DayChangesAcrossMonthAndYearEnds) {
@@ -195,8 +193,8 @@ TEST_F(FormatPassTest, EmptyRecordStopsThePassWithFlagsClear) {
   SetRecord(kMtv3, kExampleRecord);
   EXPECT_EQ("VIRHE: Ohjelmatietoja ei kyetty hakemaan", PassAt({2008, 3, 2, 21, 0, 0}));
   EXPECT_TRUE(NoneReady());
-  EXPECT_EQ(2030, g_slots.StartTime[kYle1].load());  // slots before it are done
-  EXPECT_EQ(0, g_slots.StartTime[kMtv3].load());     // slots after it are not
+  EXPECT_EQ(2030, records().start_time[kYle1].load());  // slots before it are done
+  EXPECT_EQ(0, records().start_time[kMtv3].load());     // slots after it are not
 
   // The message stays for the rest of the minute, and the next minute
   // tries again.

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <string>
 
-#include "ruutix/state.h"
 #include "tests/format/format_fixture.h"
 #include "tests/support/registry_fixture.h"
 
@@ -15,8 +14,6 @@ namespace format_test {
 namespace {
 
 namespace fs = std::filesystem;
-using ruutix::g_buffers;
-using ruutix::g_output_path;
 
 const char kRecord[] =
     "080302<rEt>-999 -%b<rEt>203020:30 Uutiset%b<rEt>210021:00 Tom &amp; Jerry%b<rEt>"
@@ -52,11 +49,11 @@ class OutputFileTest : public FormatFixture {
     fs::remove_all(folder_);
     FormatFixture::TearDown();
   }
-  void UsePath(const fs::path& path) {
-    ruutix::CopyText(g_output_path, ruutix::kOutputPathBytes, path.string().c_str());
-  }
+  void UsePath(const fs::path& path) { FormatFixture::UsePath(path.string()); }
+  const char* OutputPath() const { return listing_->output_file.path(); }
+  const char* LastWritten() const { return listing_->output_file.last_written(); }
   std::string Written(const char* hhmm) {
-    return std::string("Tiedosto ") + g_output_path + " kirjoitettu klo. " + hhmm;
+    return std::string("Tiedosto ") + OutputPath() + " kirjoitettu klo. " + hhmm;
   }
 
   fs::path folder_;
@@ -73,7 +70,7 @@ TEST_F(OutputFileTest, WritesOnlyAChangedListing) {
   std::string lines = std::string("Nyt:") + kLineEnd + "21:00 Tom & Jerry" + kLineEnd + " -" +
                       kLineEnd;
   EXPECT_EQ(lines, FileBytes(file));
-  EXPECT_STREQ("Nyt:%b21:00 Tom & Jerry%b -%b", g_buffers.LastWritten);
+  EXPECT_STREQ("Nyt:%b21:00 Tom & Jerry%b -%b", LastWritten());
 
   // The same listing the next minute: nothing written, the empty text.
   WriteFileBytes(file, "untouched");
@@ -94,13 +91,13 @@ TEST_F(OutputFileTest, AFailedWriteIsReportedAndRetriedEachMinute) {
   SetListing("[yle1]", "1", "k");
   SetRecord(1, kRecord);
 
-  const std::string failed = std::string("Tiedostovirhe: ") + g_output_path;
+  const std::string failed = std::string("Tiedostovirhe: ") + OutputPath();
   EXPECT_EQ(failed, CallAt({2008, 3, 2, 21, 0, 0}));
-  EXPECT_STREQ("", g_buffers.LastWritten);
+  EXPECT_STREQ("", LastWritten());
   EXPECT_TRUE(AllReady());
   EXPECT_EQ(failed, CallAt({2008, 3, 2, 21, 0, 30}));  // same minute: kept
   EXPECT_EQ(failed, CallAt({2008, 3, 2, 21, 1, 0}));   // next minute: tried again
-  EXPECT_STREQ("", g_buffers.LastWritten);
+  EXPECT_STREQ("", LastWritten());
 
   fs::create_directories(missing);
   EXPECT_EQ(Written("21:02"), CallAt({2008, 3, 2, 21, 2, 0}));
@@ -121,11 +118,12 @@ TEST_F(OutputFileTest, TheFileSitsInTheHostsPluginsFolder) {
   // The path as load builds it from the host's "DirPath".
   const fs::path host = folder_ / "Desk";
   fs::create_directories(host / "plugins");
-  ruutix::UnloadState();
+  test_support::ClearTestRegistry();
   test_support::SetRegistryString("Software\\Serious Samurize\\General", "DirPath",
                                   host.string());
-  ASSERT_TRUE(ruutix::LoadState());
-  EXPECT_EQ(host.string() + "\\plugins\\Ruutix.tmp", g_output_path);
+  listing_ = test_support::MakeListingFromRegistry();
+  test_support::ClearTestRegistry();
+  EXPECT_EQ(host.string() + "\\plugins\\Ruutix.tmp", OutputPath());
 
   SetListing("[yle1]%b[yle1]", "1", "k");
   SetRecord(1, kRecord);

@@ -5,15 +5,11 @@
 
 #include <string>
 
-#include "ruutix/listing.h"
-#include "ruutix/progress_percent.h"
-#include "ruutix/state.h"
+#include "ruutix/progress/progress_percent.h"
 #include "tests/format/format_fixture.h"
 
 namespace format_test {
 namespace {
-
-using ruutix::g_slots;
 
 TEST(MinutesBetweenTest, HoursHaveSixtyMinutes) {
   struct Case {
@@ -32,14 +28,10 @@ class ProgressBarTest : public FormatFixture {
  protected:
   // Slot 1 ([yle1]) ready with the given times.
   void Ready(int start, int end) {
-    g_slots.StartTime[1].store(start);
-    g_slots.EndTime[1].store(end);
-    g_slots.Ready[1].store(1);
+    records().StoreTimes(1, start, end);
+    records().ready[1].store(1);
   }
-  std::string At(const char* tag, const TestTime& t) {
-    SetTestTime(t);
-    return ruutix::ProgressBarText(tag);
-  }
+  std::string At(const char* tag, const TestTime& t) { return ProgressAt(tag, t); }
 };
 
 TEST_F(ProgressBarTest, PercentTexts) {
@@ -71,7 +63,9 @@ TEST_F(ProgressBarTest, PercentTexts) {
     SCOPED_TRACE(c.note);
     Ready(c.start, c.end);
     EXPECT_EQ(c.text, At("[yle1]", c.now));
-    EXPECT_EQ(atoi(c.text), g_slots.LastPercent[1].load());
+    // The answer is kept: a slot that is no longer ready answers it again.
+    records().ready[1].store(0);
+    EXPECT_EQ(c.text, At("[yle1]", {2008, 3, 2, 12, 0, 0}));
   }
 }
 
@@ -84,7 +78,7 @@ TEST_F(ProgressBarTest, UnknownTagsAndSlotsNotReady) {
   EXPECT_EQ(" 50", At("[yle1]", {2008, 3, 2, 20, 45, 0}));
 
   // Not ready (a pass is running or stopped short): the last answer stays.
-  g_slots.Ready[1].store(0);
+  records().ready[1].store(0);
   EXPECT_EQ(" 50", At("[yle1]", {2008, 3, 2, 20, 55, 0}));
 }
 

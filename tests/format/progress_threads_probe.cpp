@@ -14,13 +14,12 @@
 #include <thread>
 
 #include "platform/dynamic_library.h"
-#include "plugin_api/plugin_api.h"
+#include "plugin_api/export_types.h"
 
 namespace {
 
-typedef const char*(PLUGIN_CALL* ListingFn)(const char*, const char*, const char*, const char*,
-                                            const char*);
-typedef const char*(PLUGIN_CALL* ProgressFn)(const char*);
+using plugin_api::ListingFn;
+using ProgressFn = plugin_api::TextFnText;
 
 bool IsWholePercent(const std::string& text) {
   if (text.size() != 3) return false;

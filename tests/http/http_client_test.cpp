@@ -1,11 +1,12 @@
-// URL splitting and host characters of HttpClient, and the failures that
+// URL splitting and host characters, and the failures of HttpClient that
 // come before any network activity.
 #include <gtest/gtest.h>
 #include <string.h>
 
 #include <string>
 
-#include "ruutix/http_client.h"
+#include "ruutix/http/http_client.h"
+#include "ruutix/http/url.h"
 
 namespace ruutix {
 namespace {
@@ -48,7 +49,7 @@ TEST(ParseUrl, Table) {
     char scheme[20], host[256], path[1024];
     int32_t port = -5;
     memset(scheme, 'x', sizeof scheme);
-    HttpClient::ParseUrl(c.url, scheme, sizeof scheme, host, sizeof host, path, sizeof path,
+    ParseUrl(c.url, scheme, sizeof scheme, host, sizeof host, path, sizeof path,
                          &port);
     EXPECT_STREQ(scheme, c.scheme) << c.note;
     EXPECT_STREQ(host, c.host) << c.note;
@@ -63,7 +64,7 @@ TEST(ParseUrl, FieldsAreCutToTheirBuffers) {
   std::string url = "verylongschemename-beyond-nineteen://" + long_host + ":81" + long_path;
   char scheme[20], host[256], path[1024];
   int32_t port = 0;
-  HttpClient::ParseUrl(url.c_str(), scheme, sizeof scheme, host, sizeof host, path, sizeof path,
+  ParseUrl(url.c_str(), scheme, sizeof scheme, host, sizeof host, path, sizeof path,
                        &port);
   EXPECT_STREQ(scheme, "VERYLONGSCHEMENAME-");
   EXPECT_EQ(std::string(host), std::string(255, 'A'));
@@ -71,7 +72,7 @@ TEST(ParseUrl, FieldsAreCutToTheirBuffers) {
   EXPECT_EQ(port, 81);
 
   char tiny_scheme[3], tiny_host[2], tiny_path[1];
-  HttpClient::ParseUrl("http://site.fi/x", tiny_scheme, sizeof tiny_scheme, tiny_host,
+  ParseUrl("http://site.fi/x", tiny_scheme, sizeof tiny_scheme, tiny_host,
                        sizeof tiny_host, tiny_path, sizeof tiny_path, &port);
   EXPECT_STREQ(tiny_scheme, "HT");
   EXPECT_STREQ(tiny_host, "S");
@@ -84,7 +85,7 @@ TEST(IsHostChar, EveryByte) {
   for (int value = 0; value < 256; ++value) {
     char c = static_cast<char>(value);
     bool expected = value != 0 && allowed.find(c) != std::string::npos;
-    EXPECT_EQ(HttpClient::IsHostChar(c), expected) << "byte " << value;
+    EXPECT_EQ(IsHostChar(c), expected) << "byte " << value;
   }
 }
 

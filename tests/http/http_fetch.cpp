@@ -12,7 +12,7 @@
 #include <chrono>
 #include <string>
 
-#include "ruutix/http_client.h"
+#include "ruutix/http/http_client.h"
 
 int main(int argc, char** argv) {
   int first = 1;

@@ -53,7 +53,7 @@ def split_reply(raw):
 
 class ChannelTableAgreement(unittest.TestCase):
     def test_pages_match_the_plugin_table(self):
-        with open(os.path.join(SOURCE, "ruutix", "channels.cpp"), encoding="ascii") as f:
+        with open(os.path.join(SOURCE, "ruutix", "refresh", "channels.cpp"), encoding="ascii") as f:
             source = f.read()
         table = source[source.index("ChannelTable[kChannelPositions] = {"):]
         table = table[:table.index("};")]

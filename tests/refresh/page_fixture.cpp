@@ -1,20 +1,12 @@
 #include "tests/refresh/page_fixture.h"
 
-#include "ruutix/http_client.h"
-#include "ruutix/refresh.h"
+#include "ruutix/http/http_client.h"
 
 namespace refresh_test {
 
 namespace {
 
 PageSource* g_source = nullptr;
-
-void FetchFromSource(const char* url, std::string* body) {
-  g_source->log.push_back(url);
-  auto found = g_source->pages.find(url);
-  if (found == g_source->pages.end()) throw static_cast<const char*>(ruutix::kNetworkError);
-  *body = found->second;
-}
 
 std::string Header(const PageShape& shape) {
   std::string page = "<html><head><title>TV-opas</title></head><body>\n<ul class=\"days\">\n";
@@ -71,9 +63,13 @@ std::string RawCellPage(const std::vector<std::string>& cells, const PageShape& 
   return page + "</tr>\n</table>\n";
 }
 
-void ServePages(PageSource* source) {
-  g_source = source;
-  ruutix::SetPageFetcherForTesting(source ? FetchFromSource : nullptr);
+void ServePages(PageSource* source) { g_source = source; }
+
+void FetchFromSource(const char* url, std::string* body) {
+  g_source->log.push_back(url);
+  auto found = g_source->pages.find(url);
+  if (found == g_source->pages.end()) throw static_cast<const char*>(ruutix::kNetworkError);
+  *body = found->second;
 }
 
 std::string CurrentUrl(const std::string& host, int page) {

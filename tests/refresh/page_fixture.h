@@ -1,7 +1,6 @@
 // Small listing pages in the shape the scraper reads, and a page source
 // for the refresh stage's fetch seam.
-#ifndef TESTS_REFRESH_PAGE_FIXTURE_H
-#define TESTS_REFRESH_PAGE_FIXTURE_H
+#pragma once
 
 #include <map>
 #include <string>
@@ -39,12 +38,13 @@ struct PageSource {
   std::map<std::string, std::string> pages;
   std::vector<std::string> log;
 };
-// Installs `source` as the page fetcher (null restores the HTTP client).
+// Makes `source` the one FetchFromSource serves.
 void ServePages(PageSource* source);
+// A page fetcher (ruutix::PageFetcher) serving the pages of the source set
+// by ServePages.
+void FetchFromSource(const char* url, std::string* body);
 
 std::string CurrentUrl(const std::string& host, int page);
 std::string NextUrl(const std::string& host, int page, const std::string& day_value);
 
 }  // namespace refresh_test
-
-#endif

@@ -11,9 +11,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "ruutix/http_client.h"
-#include "ruutix/refresh.h"
-#include "ruutix/state.h"
+#include "ruutix/http/http_client.h"
+#include "ruutix/http/url.h"
+#include "ruutix/refresh/site_host.h"
+#include "tests/support/ruutix_listing.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ uint32_t Loopback(const char*) {
   return address;
 }
 
-void RefreshAndPrint(char** argv) {
-  ruutix::g_last_fetch = 0;
-  ruutix::RefreshIfDue(argv[1], argv[2], argv[3], argv[4], argv[5]);
-  printf("minutes %d\n", static_cast<int>(ruutix::g_refresh_minutes));
+void RefreshAndPrint(test_support::RuutixListing* listing, char** argv) {
+  listing->refresh_gate.MakeDue();
+  listing->RefreshIfDue(argv[1], argv[2], argv[3], argv[4], argv[5]);
+  printf("minutes %d\n", static_cast<int>(listing->refresh_gate.interval_minutes()));
   for (int p = 1; p <= ruutix::kLastPosition; ++p) {
-    if (ruutix::g_buffers.Selected[p] != '1') continue;
+    if (!listing->settings.channels.selected[p]) continue;
     printf("record %d ", p);
-    for (unsigned char c : ruutix::g_slots.Record[p]) printf("%02x", c);
+    for (unsigned char c : listing->records.record[p]) printf("%02x", c);
     printf("\n");
   }
   printf("end\n");
@@ -46,15 +47,17 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: refresh_probe COUNT FILE LINKS TEMPLATE LAYOUT\n");
     return 2;
   }
-  if (!ruutix::HttpClient::IsHostChar('A')) {
+  if (!ruutix::IsHostChar('A')) {
     printf("client placeholder\n");
     return 0;
   }
   if (getenv("PROBE_LOOPBACK_HOSTS")) ruutix::HttpClient::OverrideResolverForTests(&Loopback);
-  if (!ruutix::LoadState()) return 3;
-  RefreshAndPrint(argv);
+  // The site as the plug-in reads it at load.
+  char site_host[ruutix::kSiteHostBytes];
+  ruutix::ReadSiteHostSetting(site_host, sizeof site_host);
+  auto listing = test_support::MakeListing(site_host);
+  RefreshAndPrint(listing.get(), argv);
   char line[64];
-  while (fgets(line, sizeof line, stdin)) RefreshAndPrint(argv);
-  ruutix::UnloadState();
+  while (fgets(line, sizeof line, stdin)) RefreshAndPrint(listing.get(), argv);
   return 0;
 }

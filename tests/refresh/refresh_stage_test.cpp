@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "ruutix/refresh.h"
-#include "ruutix/state.h"
+#include "ruutix/refresh/refresh.h"
+#include "tests/support/ruutix_listing.h"
 #include "tests/refresh/page_fixture.h"
 
 namespace ruutix {
@@ -37,17 +37,14 @@ const char kHost[] = "127.0.0.1:18080";
 class RefreshStageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadState());
-    CopyText(g_site_host, kSiteHostBytes, kHost);
     g_now = kStart;
-    platform::OverrideClock(TestUtc, TestLocal);
+    listing_ = test_support::MakeListing(kHost);
+    listing_->utc_clock = &TestUtc;
+    listing_->local_clock = &TestLocal;
+    listing_->fetcher = &refresh_test::FetchFromSource;
     refresh_test::ServePages(&source_);
   }
-  void TearDown() override {
-    refresh_test::ServePages(nullptr);
-    platform::OverrideClock(nullptr, nullptr);
-    UnloadState();
-  }
+  void TearDown() override { refresh_test::ServePages(nullptr); }
 
   void ServePair(int page, const std::string& current, const std::string& next,
                  const std::string& day_value = "2008-03-03") {
@@ -57,7 +54,15 @@ class RefreshStageTest : public ::testing::Test {
   void Refresh(const char* layout, const char* links = "e") {
     RefreshIfDue("3", "e", links, "", layout);
   }
+  void RefreshIfDue(const char* count, const char* file, const char* links,
+                    const char* row_template, const char* layout) {
+    listing_->RefreshIfDue(count, file, links, row_template, layout);
+  }
+  int32_t Minutes() const { return listing_->refresh_gate.interval_minutes(); }
+  const std::string& Record(int position) const { return listing_->records.record[position]; }
+  const ListingSettings& Settings() const { return listing_->settings; }
 
+  std::unique_ptr<test_support::RuutixListing> listing_;
   PageSource source_;
 };
 
@@ -66,9 +71,9 @@ TEST_F(RefreshStageTest, ExampleRecordByteForByte) {
             ListingPage({{{"07.15", "Film", "/o/2"}}, {}, {}, {}, {}}));
   Refresh("[yle1]");
   EXPECT_EQ("080302<rEt>-999 -%b<rEt>203020:30 News%b<rEt>071507:15 Film%b<rEt>9999 -%b<rEt>",
-            g_slots.Record[1]);
-  EXPECT_EQ("", g_slots.Record[2]);  // on the page but not selected
-  EXPECT_EQ(360, g_refresh_minutes);
+            Record(1));
+  EXPECT_EQ("", Record(2));  // on the page but not selected
+  EXPECT_EQ(360, Minutes());
   std::vector<std::string> expected = {CurrentUrl(kHost, 1), NextUrl(kHost, 1, "2008-03-03")};
   EXPECT_EQ(expected, source_.log);
 
@@ -79,7 +84,7 @@ TEST_F(RefreshStageTest, ExampleRecordByteForByte) {
             "203020:30 News%l127.0.0.1:18080/o/1%b<rEt>"
             "071507:15 Film%l127.0.0.1:18080/o/2%b<rEt>"
             "9999 -%l127.0.0.1:18080%b<rEt>",
-            g_slots.Record[1]);
+            Record(1));
 }
 
 TEST_F(RefreshStageTest, ChannelWithoutProgrammes) {
@@ -87,8 +92,8 @@ TEST_F(RefreshStageTest, ChannelWithoutProgrammes) {
   ServePair(1, ListingPage({{{"20.30", "A", ""}}, {}, {}, {}, {}}),
             ListingPage({{}, {}, {}, {}, {}}));
   Refresh("[mtv3]");
-  EXPECT_EQ(360, g_refresh_minutes);
-  EXPECT_EQ("080302<rEt>-999 -%b<rEt>9999 -%b<rEt>", g_slots.Record[3]);
+  EXPECT_EQ(360, Minutes());
+  EXPECT_EQ("080302<rEt>-999 -%b<rEt>9999 -%b<rEt>", Record(3));
 }
 
 TEST_F(RefreshStageTest, Schedule) {
@@ -119,7 +124,7 @@ TEST_F(RefreshStageTest, Schedule) {
     Refresh("[canal+hd]");
     EXPECT_EQ(s.fetches, source_.log.size() > requests);
     requests = source_.log.size();
-    EXPECT_EQ(s.interval_after, g_refresh_minutes);
+    EXPECT_EQ(s.interval_after, Minutes());
   }
 }
 
@@ -143,15 +148,15 @@ TEST_F(RefreshStageTest, SettingsChangeOnlyAtARefresh) {
   Refresh("[yle1]");
   g_now += 10 * kMinute;
   RefreshIfDue("9", "k", "k", "x", "[jim]");
-  EXPECT_STREQ("[yle1]", g_buffers.Layout);
-  EXPECT_STREQ("3", g_buffers.RowCount);
-  EXPECT_EQ('1', g_buffers.Selected[1]);
+  EXPECT_STREQ("[yle1]", Settings().layout);
+  EXPECT_STREQ("3", Settings().row_count);
+  EXPECT_TRUE(Settings().channels.selected[1]);
   g_now += 360 * kMinute;
   source_.log.clear();
   RefreshIfDue("9", "k", "k", "x", "[jim]");
-  EXPECT_STREQ("[jim]", g_buffers.Layout);
-  EXPECT_EQ('0', g_buffers.Selected[1]);
-  EXPECT_EQ('1', g_buffers.Selected[8]);
+  EXPECT_STREQ("[jim]", Settings().layout);
+  EXPECT_FALSE(Settings().channels.selected[1]);
+  EXPECT_TRUE(Settings().channels.selected[8]);
   // Page 1 stays needed although no channel of it is chosen any more.
   std::vector<std::string> expected = {CurrentUrl(kHost, 1), NextUrl(kHost, 1, "2008-03-03"),
                                        CurrentUrl(kHost, 2), NextUrl(kHost, 2, "2008-03-03")};
@@ -159,10 +164,10 @@ TEST_F(RefreshStageTest, SettingsChangeOnlyAtARefresh) {
 }
 
 TEST_F(RefreshStageTest, NoChannelNoFetch) {
-  g_refresh_minutes = 15;
+  listing_->refresh_gate.End(false);  // a page failed last time
   Refresh("nothing here");
   EXPECT_TRUE(source_.log.empty());
-  EXPECT_EQ(360, g_refresh_minutes);
+  EXPECT_EQ(360, Minutes());
 }
 
 TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
@@ -222,8 +227,8 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
     ServePair(8, good, good_next);
     g_now += 400 * kMinute;
     Refresh("[canal+hd]");
-    ASSERT_EQ(360, g_refresh_minutes);
-    const std::string before = g_slots.Record[33];
+    ASSERT_EQ(360, Minutes());
+    const std::string before = Record(33);
     ASSERT_NE(std::string::npos, before.find("News"));
 
     source_.pages.clear();
@@ -235,11 +240,11 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
     Refresh("[canal+hd]");
     EXPECT_EQ(c.requests, source_.log.size());
     if (c.fails) {
-      EXPECT_EQ(15, g_refresh_minutes);
-      EXPECT_EQ(before, g_slots.Record[33]);
+      EXPECT_EQ(15, Minutes());
+      EXPECT_EQ(before, Record(33));
     } else {
-      EXPECT_EQ(360, g_refresh_minutes);
-      EXPECT_EQ("080302<rEt>-999 -%b<rEt>203020:30 News%b<rEt>9999 -%b<rEt>", g_slots.Record[33]);
+      EXPECT_EQ(360, Minutes());
+      EXPECT_EQ("080302<rEt>-999 -%b<rEt>203020:30 News%b<rEt>9999 -%b<rEt>", Record(33));
     }
   }
 }
@@ -249,9 +254,9 @@ TEST_F(RefreshStageTest, OneFailedPageDoesNotStopTheOthers) {
   ServePair(2, ListingPage({{{"21.30", "B", ""}}, {}, {}, {}, {}}), RawCellPage({}));
   source_.pages.erase(CurrentUrl(kHost, 1));
   Refresh("[yle1][yleteema]");
-  EXPECT_EQ(15, g_refresh_minutes);
-  EXPECT_EQ("", g_slots.Record[1]);
-  EXPECT_EQ("080302<rEt>-999 -%b<rEt>213021:30 B%b<rEt>9999 -%b<rEt>", g_slots.Record[6]);
+  EXPECT_EQ(15, Minutes());
+  EXPECT_EQ("", Record(1));
+  EXPECT_EQ("080302<rEt>-999 -%b<rEt>213021:30 B%b<rEt>9999 -%b<rEt>", Record(6));
 }
 
 TEST_F(RefreshStageTest, PageLongerThanItsBufferFails) {
@@ -262,16 +267,16 @@ TEST_F(RefreshStageTest, PageLongerThanItsBufferFails) {
   ASSERT_EQ(kPageBufferBytes, big.size());
   ServePair(8, big, page);
   Refresh("[canal+hd]");
-  EXPECT_EQ(15, g_refresh_minutes);
+  EXPECT_EQ(15, Minutes());
   EXPECT_EQ(1u, source_.log.size()) << "no further tries: the same page would not fit again";
-  EXPECT_EQ("", g_slots.Record[33]);
+  EXPECT_EQ("", Record(33));
   // One character less fits, and is taken whole.
   big.erase(big.find("<table") - 1, 1);
   ServePair(8, big, page);
   g_now += 400 * kMinute;
   Refresh("[canal+hd]");
-  EXPECT_EQ(360, g_refresh_minutes);
-  EXPECT_NE(std::string::npos, g_slots.Record[33].find("News"));
+  EXPECT_EQ(360, Minutes());
+  EXPECT_NE(std::string::npos, Record(33).find("News"));
 }
 
 TEST_F(RefreshStageTest, ZeroByteInAPageIsABlank) {
@@ -281,9 +286,9 @@ TEST_F(RefreshStageTest, ZeroByteInAPageIsABlank) {
   page.insert(page.find("<table"), std::string(1, '\0'));
   ServePair(8, page, RawCellPage({}));
   Refresh("[canal+hd]");
-  EXPECT_EQ(360, g_refresh_minutes);
+  EXPECT_EQ(360, Minutes());
   EXPECT_EQ("080302<rEt>-999 -%b<rEt>203020:30 News%b<rEt>210021:00 Late%b<rEt>9999 -%b<rEt>",
-            g_slots.Record[33]);
+            Record(33));
 }
 
 TEST_F(RefreshStageTest, DoubledTagFillsBothSlots) {
@@ -291,9 +296,9 @@ TEST_F(RefreshStageTest, DoubledTagFillsBothSlots) {
   ServePair(23, ListingPage({{}, {{"11.00", "Other world", ""}}, {}}), RawCellPage({}));
   Refresh("[bbcworld]");
   EXPECT_EQ("080302<rEt>-999 -%b<rEt>100010:00 World news%b<rEt>9999 -%b<rEt>",
-            g_slots.Record[63]);
+            Record(63));
   EXPECT_EQ("080302<rEt>-999 -%b<rEt>110011:00 Other world%b<rEt>9999 -%b<rEt>",
-            g_slots.Record[96]);
+            Record(96));
 }
 
 }  // namespace

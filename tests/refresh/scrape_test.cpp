@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "platform/clock.h"
-#include "ruutix/listing_settings.h"
-#include "ruutix/scrape.h"
-#include "ruutix/state.h"
-#include "ruutix/text_ops.h"
+#include "ruutix/refresh/channel_records.h"
+#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/refresh/page_marks.h"
+#include "ruutix/refresh/refresh.h"
+#include "ruutix/refresh/scrape.h"
+#include "ruutix/text/replace_all.h"
 #include "tests/refresh/page_fixture.h"
 
 namespace ruutix {
@@ -27,33 +31,24 @@ const int kCanalHd = 33;  // the only channel of page 8
 const char kLinkRow[] = "[aika] [ohjelma]";
 
 platform::LocalDateTime FixedLocal() { return {2031, 7, 9, 12, 0, 0}; }
-uint64_t FixedUtc() { return 1; }
 
 class ScrapeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(LoadState());
-    CopyText(g_site_host, kSiteHostBytes, "site.test");
-    platform::OverrideClock(FixedUtc, FixedLocal);
-  }
-  void TearDown() override {
-    platform::OverrideClock(nullptr, nullptr);
-    UnloadState();
-  }
-
   // Scrapes the pair for `layout`, links on; returns the slot's record.
   std::string Scrape(int page_index, const std::string& current, const std::string& next,
                      const char* layout, int position, const char* links = "k") {
-    ReadListingSettings("3", "e", links, kLinkRow, layout);
-    SelectChannels();
+    ListingSettings settings = ReadListingSettings("3", "e", links, kLinkRow, layout);
     current_ = current;
     next_ = next;
     MarkCells(&current_[0], &current_page_);
     MarkCells(&next_[0], &next_page_);
-    ScrapePagePair(page_index, current_page_, next_page_);
-    return g_slots.Record[position];
+    scraper_->ScrapePagePair(page_index, current_page_, next_page_, settings, &FixedLocal,
+                             records_.get());
+    return records_->record[position];
   }
 
+  std::unique_ptr<PageScraper> scraper_ = std::make_unique<PageScraper>("site.test");
+  std::unique_ptr<ChannelRecords> records_ = std::make_unique<ChannelRecords>();
   std::string current_, next_;
   MarkedPage current_page_, next_page_;
 };
@@ -135,7 +130,7 @@ TEST_F(ScrapeTest, ColumnsAcrossTableRows) {
     } else {
       expected = "";  // not selected: emptied
     }
-    EXPECT_EQ(expected, g_slots.Record[15 + c]);
+    EXPECT_EQ(expected, records_->record[15 + c]);
   }
 }
 
@@ -166,11 +161,11 @@ TEST_F(ScrapeTest, DayKey) {
     PageShape shape;
     shape.date = c.date;
     char key[8];
-    DayKey(RawCellPage({""}, shape).c_str(), key);
+    DayKey(RawCellPage({""}, shape).c_str(), &FixedLocal, key);
     EXPECT_STREQ(c.key, key) << c.date;
   }
   char key[8];
-  DayKey("x>Piilota menneet<", key);  // too close to the start for a date
+  DayKey("x>Piilota menneet<", &FixedLocal, key);  // too close to the start for a date
   EXPECT_STREQ("310709", key);
 }
 
@@ -189,9 +184,11 @@ TEST_F(ScrapeTest, MarkCellsEqualsTheFourReplacePasses) {
     }
     std::string expected = text;
     expected.resize(expected.size() + 64);
+    std::string scratch(expected.size(), '\0');
     for (const char* opening : {"<td class=\"first\">", "<td class=\"firstlast\">",
                                 "<td class=\"\">", "<td class=\"last\">"})
-      ReplaceAll(&expected[0], expected.size(), opening, "<aloitussolu>");
+      ReplaceAll(&expected[0], expected.size(), opening, "<aloitussolu>", &scratch[0],
+                 scratch.size());
     expected.resize(strlen(expected.c_str()));
     MarkedPage page;
     MarkCells(&text[0], &page);
@@ -234,7 +231,7 @@ TEST_F(ScrapeTest, DayValue) {
 }
 
 TEST_F(ScrapeTest, LongTitleAndLongColumnAreCut) {
-  // A title beyond TitleText is cut to 511 characters.
+  // A title beyond its 511 characters is cut there.
   std::string title(2000, 'T');
   std::string record =
       Scrape(7, RawCellPage({Block({"20.30", title, ""})}), RawCellPage({}), "[canal+hd]",
@@ -243,7 +240,7 @@ TEST_F(ScrapeTest, LongTitleAndLongColumnAreCut) {
                 "%b<rEt>9999 -%b<rEt>",
             record);
 
-  // A column longer than CellText: the cell text is cut, the record stays
+  // A column longer than the cell text holds: it is cut, the record stays
   // well formed and ends with the after-sentinel.
   std::string cells;
   int blocks = 0;

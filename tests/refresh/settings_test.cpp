@@ -3,20 +3,16 @@
 
 #include <string>
 
-#include "ruutix/channels.h"
-#include "ruutix/listing_settings.h"
-#include "ruutix/state.h"
+#include "ruutix/refresh/channels.h"
+#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/text/leading_decimal.h"
+#include "tests/refresh/page_fixture.h"
+#include "tests/support/ruutix_listing.h"
 
 namespace ruutix {
 namespace {
 
-class SettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(LoadState()); }
-  void TearDown() override { UnloadState(); }
-};
-
-TEST_F(SettingsTest, ParameterRules) {
+TEST(SettingsTest, ParameterRules) {
   struct Case {
     const char* count;
     const char* file;
@@ -55,39 +51,57 @@ TEST_F(SettingsTest, ParameterRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
-    ReadListingSettings(c.count, c.file, c.links, c.row_template.c_str(), c.layout.c_str());
-    EXPECT_STREQ(c.row_count, g_buffers.RowCount);
-    EXPECT_STREQ(c.file_output, g_buffers.FileOutput);
-    EXPECT_EQ(c.template_out, g_buffers.RowTemplate);
-    EXPECT_EQ(c.layout_out, g_buffers.Layout);
+    ListingSettings settings =
+        ReadListingSettings(c.count, c.file, c.links, c.row_template.c_str(), c.layout.c_str());
+    EXPECT_STREQ(c.row_count, settings.row_count);
+    EXPECT_STREQ(c.file_output, settings.file_output);
+    EXPECT_EQ(c.template_out, settings.row_template);
+    EXPECT_EQ(c.layout_out, settings.layout);
   }
 }
 
-TEST_F(SettingsTest, DecimalValue) {
-  EXPECT_EQ(0, DecimalValue(""));
-  EXPECT_EQ(-2, DecimalValue("-2"));
-  EXPECT_EQ(12, DecimalValue(" \t12ab"));
-  EXPECT_EQ(0, DecimalValue("+-1"));
-  EXPECT_EQ(2147483647L, DecimalValue("99999999999999999999"));
+TEST(SettingsTest, DecimalValue) {
+  EXPECT_EQ(0, LeadingDecimal(""));
+  EXPECT_EQ(-2, LeadingDecimal("-2"));
+  EXPECT_EQ(12, LeadingDecimal(" \t12ab"));
+  EXPECT_EQ(0, LeadingDecimal("+-1"));
+  EXPECT_EQ(2147483647L, LeadingDecimal("99999999999999999999"));
+  // Within the characters looked at only.
+  EXPECT_EQ(12, LeadingDecimal("1234", 2));
+  EXPECT_EQ(-1, LeadingDecimal("-1x", 6));
 }
 
-TEST_F(SettingsTest, SelectsSlotsAndPagesFromTheLayout) {
-  ReadListingSettings("3", "e", "e", "", "x[bbcworld]y[tv4+]");
-  SelectChannels();
+// The pages a refresh asks for, with every page failing.
+std::string PagesAskedFor(test_support::RuutixListing* listing, const char* layout) {
+  refresh_test::PageSource source;
+  refresh_test::ServePages(&source);
+  listing->refresh_gate.MakeDue();
+  listing->RefreshIfDue("3", "e", "e", "", layout);
+  refresh_test::ServePages(nullptr);
+  std::string pages;
+  for (size_t i = 0; i < source.log.size(); i += 3) {  // three tries each
+    size_t at = source.log[i].find("pg=") + 3;
+    pages += source.log[i].substr(at, source.log[i].find('&', at) - at) + " ";
+  }
+  return pages;
+}
+
+TEST(SettingsTest, SelectsSlotsAndPagesFromTheLayout) {
+  ListingSettings settings = ReadListingSettings("3", "e", "e", "", "x[bbcworld]y[tv4+]");
   std::string selected;
   for (int p = 1; p <= kLastPosition; ++p)
-    if (g_buffers.Selected[p] == '1') selected += std::to_string(p) + " ";
+    if (settings.channels.selected[p]) selected += std::to_string(p) + " ";
   EXPECT_EQ("63 79 96 ", selected);  // [tv4] at 71 is not selected
-  std::string pages;
-  for (int i = 0; i < kPageCount; ++i)
-    if (g_page_needed[i]) pages += std::to_string(i + 1) + " ";
-  EXPECT_EQ("16 19 23 ", pages);
+  EXPECT_FALSE(settings.channels.selected[0]);
+
+  auto listing = test_support::MakeListing("site.test");
+  listing->fetcher = &refresh_test::FetchFromSource;
+  EXPECT_EQ("16 19 23 ", PagesAskedFor(listing.get(), "x[bbcworld]y[tv4+]"));
 
   // Dropping every channel keeps the pages needed.
-  ReadListingSettings("3", "e", "e", "", "no channels");
-  SelectChannels();
-  for (int p = 1; p <= kLastPosition; ++p) EXPECT_EQ('0', g_buffers.Selected[p]);
-  EXPECT_TRUE(g_page_needed[15] && g_page_needed[18] && g_page_needed[22]);
+  settings = ReadListingSettings("3", "e", "e", "", "no channels");
+  for (int p = 1; p <= kLastPosition; ++p) EXPECT_FALSE(settings.channels.selected[p]);
+  EXPECT_EQ("16 19 23 ", PagesAskedFor(listing.get(), "no channels"));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// FindFrom, SubText and ReplaceAll; ReplaceAll against the plain version
+// The bounded copies and appends, and ReplaceAll against the plain version
 // that searches again from the start after every replacement.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "ruutix/text_ops.h"
+#include "ruutix/text/bounded_text.h"
+#include "ruutix/text/replace_all.h"
 #include "tests/refresh/page_fixture.h"
 
 namespace ruutix {
@@ -44,20 +45,47 @@ std::string Ours(const std::string& text, const std::string& needle,
   return std::string(buffer.c_str());
 }
 
-TEST(TextOpsTest, FindFromAndSubText) {
-  EXPECT_EQ(0, FindFrom(0, "abcabc", "abc"));
-  EXPECT_EQ(3, FindFrom(1, "abcabc", "abc"));
-  EXPECT_EQ(-1, FindFrom(4, "abcabc", "abc"));
-  EXPECT_EQ(-1, FindFrom(6, "abcabc", "c"));   // start at the end
-  EXPECT_EQ(-1, FindFrom(60, "abcabc", "c"));  // start past the end
-  EXPECT_EQ(-1, FindFrom(0, "", "a"));
+TEST(TextOpsTest, CopiesAreCutAtTheCapacity) {
   char out[4];
-  EXPECT_EQ(2u, SubText("abcdef", 4, 10, out, sizeof out));
+  EXPECT_EQ(2u, CopyText(out, sizeof out, "ef"));
   EXPECT_STREQ("ef", out);
-  EXPECT_EQ(3u, SubText("abcdef", 0, 5, out, sizeof out));  // cut at the capacity
+  EXPECT_EQ(3u, CopyText(out, sizeof out, "abcdef"));  // cut at the capacity
   EXPECT_STREQ("abc", out);
-  EXPECT_EQ(0u, SubText("abc", 3, 2, out, sizeof out));
+  EXPECT_EQ(2u, CopyBytes(out, sizeof out, "abcdef" + 4, 2));
+  EXPECT_STREQ("ef", out);
+  EXPECT_EQ(0u, CopyBytes(out, sizeof out, "abc" + 3, 0));
   EXPECT_STREQ("", out);
+  char one[1];
+  EXPECT_EQ(0u, CopyText(one, sizeof one, "abc"));  // room for the zero only
+  EXPECT_STREQ("", one);
+}
+
+TEST(TextOpsTest, TextBuilderStopsAtItsFirstCut) {
+  std::string buffer(8 + 1, '#');  // one guard byte past the capacity
+  TextBuilder text(&buffer[0], 8);
+  EXPECT_STREQ("", text.text());
+  EXPECT_TRUE(text.Append("abc"));
+  EXPECT_FALSE(text.Append("defghij"));  // cut to the 7 characters that fit
+  EXPECT_TRUE(text.cut());
+  EXPECT_EQ(0u, text.Room());
+  EXPECT_FALSE(text.Append(""));
+  EXPECT_STREQ("abcdefg", text.text());
+  EXPECT_EQ(7u, text.length());
+  EXPECT_EQ('#', buffer[8]);
+
+  // A cut never leaves half of a "%b" or "%l"; nothing follows the cut,
+  // although one character would still fit.
+  struct Case {
+    const char* piece;
+    const char* kept;
+  } cases[] = {{"abcd%b", "abcd"}, {"abcd%l", "abcd"}, {"abcd%x", "abcd%"}, {"ab%bcd", "ab%bc"}};
+  for (const Case& c : cases) {
+    char marks[6];
+    TextBuilder m(marks, sizeof marks);
+    EXPECT_FALSE(m.AppendWholeMarks(c.piece)) << c.piece;
+    EXPECT_FALSE(m.AppendWholeMarks("x")) << c.piece;
+    EXPECT_STREQ(c.kept, m.text()) << c.piece;
+  }
 }
 
 TEST(TextOpsTest, ReplaceAllKnownCases) {

@@ -9,10 +9,12 @@
 
 #include <string>
 
+#include <memory>
+
 #include "platform/clock.h"
-#include "ruutix/listing.h"
-#include "ruutix/state.h"
+#include "ruutix/refresh/scrape.h"
 #include "tests/refresh/page_fixture.h"
+#include "tests/support/ruutix_listing.h"
 
 namespace ruutix {
 namespace {
@@ -35,25 +37,29 @@ platform::LocalDateTime TestLocal() { return {2008, 3, 2, 21, 0, 0}; }
 class ListingBadInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadState());
-    CopyText(g_site_host, kSiteHostBytes, kHost);
-    platform::OverrideClock(TestUtc, TestLocal);
+    Reload();
     refresh_test::ServePages(&source_);
   }
-  void TearDown() override {
-    refresh_test::ServePages(nullptr);
-    platform::OverrideClock(nullptr, nullptr);
-    UnloadState();
+  void TearDown() override { refresh_test::ServePages(nullptr); }
+
+  // A fresh instance, as after a load.
+  void Reload() {
+    listing_ = test_support::MakeListing(kHost);
+    listing_->utc_clock = &TestUtc;
+    listing_->local_clock = &TestLocal;
+    listing_->fetcher = &refresh_test::FetchFromSource;
   }
+  const ChannelRecords& Records() const { return listing_->records; }
 
   // The first call after load with page 8 (a single channel) from `page`.
   std::string ShowPage(const std::string& page, const char* count, const char* links,
                        const char* row_template, const PageShape& shape = PageShape()) {
     source_.pages[refresh_test::CurrentUrl(kHost, 8)] = page;
     source_.pages[refresh_test::NextUrl(kHost, 8, shape.day_value)] = ListingPage({{}});
-    return RunListing(count, "e", links, row_template, "[canal+hd]");
+    return listing_->Run(count, "e", links, row_template, "[canal+hd]");
   }
 
+  std::unique_ptr<test_support::RuutixListing> listing_;
   PageSource source_;
 };
 
@@ -73,9 +79,7 @@ TEST_F(ListingBadInputTest, TitlesHoldingTheTemplatesMarks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
-    UnloadState();
-    ASSERT_TRUE(LoadState());
-    CopyText(g_site_host, kSiteHostBytes, kHost);
+    Reload();
     std::string page = ListingPage({{{"20.30", c.title, "/o"}}});
     EXPECT_EQ(c.shown, ShowPage(page, "1", "k", ""));
   }
@@ -86,26 +90,19 @@ TEST_F(ListingBadInputTest, TimesThatAreNotDigits) {
   // it counts as begun, and the 20:30 row after it is on air.
   std::string page = ListingPage({{{"ab.cd", "Odd", ""}, {"20.30", "News", ""}, {"22.00", "Film", ""}}});
   EXPECT_EQ("20:30 News%b22:00 Film%b", ShowPage(page, "2", "e", ""));
-  EXPECT_EQ(2030, g_slots.StartTime[kCanalHd].load());
-  EXPECT_EQ(2200, g_slots.EndTime[kCanalHd].load());
+  EXPECT_EQ(2030, Records().start_time[kCanalHd].load());
+  EXPECT_EQ(2200, Records().end_time[kCanalHd].load());
 
-  UnloadState();
-  ASSERT_TRUE(LoadState());
-  CopyText(g_site_host, kSiteHostBytes, kHost);
   // Times of other lengths still make four-character row times, so the
   // row's text is whole: "20830" is cut to 2083, "2.3.4" read as 234.
-  UnloadState();
-  ASSERT_TRUE(LoadState());
-  CopyText(g_site_host, kSiteHostBytes, kHost);
+  Reload();
   page = ListingPage({{{"2.3.4", "Early", ""}, {"20830", "Odd", ""}}});
   EXPECT_EQ("20830 Odd%b -%b", ShowPage(page, "2", "e", ""));
-  EXPECT_EQ(2083, g_slots.StartTime[kCanalHd].load());
+  EXPECT_EQ(2083, Records().start_time[kCanalHd].load());
   EXPECT_EQ("080302<rEt>-999 -%b<rEt>234 2:3:4 Early%b<rEt>208320830 Odd%b<rEt>9999 -%b<rEt>",
-            g_slots.Record[kCanalHd]);
+            Records().record[kCanalHd]);
 
-  UnloadState();
-  ASSERT_TRUE(LoadState());
-  CopyText(g_site_host, kSiteHostBytes, kHost);
+  Reload();
   // Later than every time: "99.99" is on air and ends the day's run.
   page = ListingPage({{{"20.30", "News", ""}, {"99.99", "Late", ""}}});
   EXPECT_EQ("20:30 News%b99:99 Late%b", ShowPage(page, "2", "e", ""));
@@ -118,7 +115,7 @@ TEST_F(ListingBadInputTest, NextDayValuePastItsCapacity) {
   shape.day_value = std::string(300, '7');
   std::string page = ListingPage({{{"20.30", "News", ""}}}, shape);
   EXPECT_EQ(kNoListing, ShowPage(page, "3", "e", "", shape));
-  EXPECT_EQ(15, g_refresh_minutes);
+  EXPECT_EQ(15, listing_->refresh_gate.interval_minutes());
   EXPECT_EQ(1u, source_.log.size()) << "the next-day page is not asked for";
 }
 

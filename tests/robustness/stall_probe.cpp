@@ -9,20 +9,20 @@
 
 #include <chrono>
 
-#include "ruutix/http_client.h"
-#include "ruutix/listing.h"
-#include "ruutix/state.h"
+#include "ruutix/http/http_client.h"
+#include "ruutix/refresh/site_host.h"
+#include "tests/support/ruutix_listing.h"
 
 namespace {
 
-void CallAndPrint(const char* layout) {
-  ruutix::g_last_fetch = 0;
-  ruutix::g_buffers.LastMinute[0] = '\0';
+void CallAndPrint(test_support::RuutixListing* listing, const char* layout) {
+  listing->refresh_gate.MakeDue();
+  listing->format.ForgetLastMinute();
   auto start = std::chrono::steady_clock::now();
-  const char* shown = ruutix::RunListing("3", "e", "e", "", layout);
+  const char* shown = listing->Run("3", "e", "e", "", layout);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - start);
-  printf("minutes %d\nms %lld\n%s\n", static_cast<int>(ruutix::g_refresh_minutes),
+  printf("minutes %d\nms %lld\n%s\n", static_cast<int>(listing->refresh_gate.interval_minutes()),
          static_cast<long long>(ms.count()), shown);
   fflush(stdout);
 }
@@ -35,10 +35,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   ruutix::HttpClient::OverrideTimeoutForTests(atoi(argv[1]));
-  if (!ruutix::LoadState()) return 3;
-  CallAndPrint(argv[2]);
+  // The site as the plug-in reads it at load.
+  char site_host[ruutix::kSiteHostBytes];
+  ruutix::ReadSiteHostSetting(site_host, sizeof site_host);
+  auto listing = test_support::MakeListing(site_host);
+  CallAndPrint(listing.get(), argv[2]);
   char line[64];
-  while (fgets(line, sizeof line, stdin)) CallAndPrint(argv[2]);
-  ruutix::UnloadState();
+  while (fgets(line, sizeof line, stdin)) CallAndPrint(listing.get(), argv[2]);
   return 0;
 }

@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-#include "ruutix/channels.h"
+#include "ruutix/refresh/channels.h"
 
 namespace ruutix {
 namespace {

@@ -1,24 +1,68 @@
-// What the library sets up at load: the output path from the host's
-// "DirPath", the site host, the slots and the buffers.
+// What an instance made at load does with the registry as the front reads
+// it: where the output file goes ("DirPath"), which site the pages come from
+// ("SiteHost"), and how a fresh instance answers before its first pass.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "ruutix/state.h"
+#include "platform/clock.h"
+#include "ruutix/format/output_file.h"
+#include "ruutix/http/http_client.h"
+#include "ruutix/refresh/channels.h"
 #include "tests/support/registry_fixture.h"
+#include "tests/support/ruutix_listing.h"
 
 namespace ruutix {
 namespace {
 
 const char kHostKey[] = "Software\\Serious Samurize\\General";
+const char kSiteKey[] = "Software\\Ruutix";
+const char kNoListing[] = "VIRHE: Ohjelmatietoja ei kyetty hakemaan";
+
+// Every page fails; the URLs asked for are kept.
+std::vector<std::string> g_asked;
+void RefusePage(const char* url, std::string*) {
+  g_asked.push_back(url);
+  throw static_cast<const char*>(kNetworkError);
+}
+
+// 2 March 2008, 21:00 (a time far from 0, as any real clock is).
+uint64_t TestUtc() { return 128489940000000000ULL; }
+platform::LocalDateTime TestLocal() { return {2008, 3, 2, 21, 0, 0}; }
+
+std::unique_ptr<test_support::RuutixListing> Loaded() {
+  auto listing = test_support::MakeListingFromRegistry();
+  listing->fetcher = &RefusePage;
+  listing->utc_clock = &TestUtc;
+  listing->local_clock = &TestLocal;
+  return listing;
+}
+
+// The path named by a file output report, "" when the text is no report.
+std::string ReportedPath(const std::string& report) {
+  const std::string failed = "Tiedostovirhe: ", written = "Tiedosto ";
+  const std::string at = " kirjoitettu klo. 21:00";
+  if (report.compare(0, failed.size(), failed) == 0) return report.substr(failed.size());
+  if (report.compare(0, written.size(), written) == 0 && report.size() > at.size() &&
+      report.compare(report.size() - at.size(), at.size(), at) == 0)
+    return report.substr(written.size(), report.size() - written.size() - at.size());
+  return "";
+}
+
+// The output path a loaded instance reports, with file output on and a
+// layout of no channel.
+std::string OutputPathInUse() {
+  return ReportedPath(Loaded()->Run("3", "k", "e", "", "plain"));
+}
 
 class LoadStateTest : public ::testing::Test {
  protected:
-  void SetUp() override { test_support::ClearTestRegistry(); }
-  void TearDown() override {
-    UnloadState();
+  void SetUp() override {
     test_support::ClearTestRegistry();
+    g_asked.clear();
   }
+  void TearDown() override { test_support::ClearTestRegistry(); }
 };
 
 TEST_F(LoadStateTest, OutputPathFromDirPath) {
@@ -40,33 +84,38 @@ TEST_F(LoadStateTest, OutputPathFromDirPath) {
     SCOPED_TRACE(c.note);
     test_support::ClearTestRegistry();
     if (!c.dir_path.empty()) test_support::SetRegistryString(kHostKey, "DirPath", c.dir_path);
-    ASSERT_TRUE(LoadState());
     // 199 characters plus the suffix do not fit in 260 bytes: cut, never overrun.
-    std::string expected = c.expected.substr(0, kOutputPathBytes - 1);
-    EXPECT_EQ(expected, g_output_path);
-    UnloadState();
+    EXPECT_EQ(c.expected.substr(0, kOutputPathBytes - 1), OutputPathInUse());
   }
 }
 
 TEST_F(LoadStateTest, NonStringDirPathCountsAsNotRead) {
   test_support::SetRegistryDword(kHostKey, "DirPath", 12345);
-  ASSERT_TRUE(LoadState());
-  EXPECT_STREQ("C:\\Ruutix.tmp", g_output_path);
+  EXPECT_EQ("C:\\Ruutix.tmp", OutputPathInUse());
 }
 
 TEST_F(LoadStateTest, OtherValuesOfTheKeyDoNotCount) {
   test_support::SetRegistryString(kHostKey, "Other", "D:\\Elsewhere");
-  ASSERT_TRUE(LoadState());
-  EXPECT_STREQ("C:\\Ruutix.tmp", g_output_path);
+  EXPECT_EQ("C:\\Ruutix.tmp", OutputPathInUse());
+}
+
+// The host of the first page asked for by a loaded instance's first call.
+std::string SiteAskedFor() {
+  g_asked.clear();
+  Loaded()->Run("3", "e", "e", "", "[yle1]");
+  const std::string prefix = "http://", path = "/tvopas/?pg=1&vw=channels&sh=all";
+  if (g_asked.empty()) return "(nothing asked for)";
+  const std::string& url = g_asked[0];
+  if (url.compare(0, prefix.size(), prefix) != 0 || url.size() < prefix.size() + path.size() ||
+      url.compare(url.size() - path.size(), path.size(), path) != 0)
+    return "(other URL) " + url;
+  return url.substr(prefix.size(), url.size() - prefix.size() - path.size());
 }
 
 TEST_F(LoadStateTest, SiteHostFromRegistryOrDefault) {
-  ASSERT_TRUE(LoadState());
-  EXPECT_STREQ(RUUTIX_DEFAULT_SITE_HOST, g_site_host);
-  UnloadState();
-  test_support::SetRegistryString("Software\\Ruutix", "SiteHost", "listings.example:8081");
-  ASSERT_TRUE(LoadState());
-  EXPECT_STREQ("listings.example:8081", g_site_host);
+  EXPECT_EQ(RUUTIX_DEFAULT_SITE_HOST, SiteAskedFor());
+  test_support::SetRegistryString(kSiteKey, "SiteHost", "listings.example:8081");
+  EXPECT_EQ("listings.example:8081", SiteAskedFor());
 }
 
 TEST_F(LoadStateTest, SiteHostThatIsNoHostGivesTheDefault) {
@@ -100,30 +149,27 @@ TEST_F(LoadStateTest, SiteHostThatIsNoHostGivesTheDefault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value.substr(0, 40));
-    UnloadState();
-    test_support::SetRegistryString("Software\\Ruutix", "SiteHost", c.value.c_str());
-    ASSERT_TRUE(LoadState());
-    EXPECT_STREQ(c.taken ? c.value.c_str() : RUUTIX_DEFAULT_SITE_HOST, g_site_host);
+    test_support::SetRegistryString(kSiteKey, "SiteHost", c.value.c_str());
+    EXPECT_EQ(c.taken ? c.value : RUUTIX_DEFAULT_SITE_HOST, SiteAskedFor());
   }
 }
 
-TEST_F(LoadStateTest, SlotsAndBuffersAtLoad) {
-  ASSERT_TRUE(LoadState());
-  for (int p = 0; p < kChannelPositions; ++p) {
-    EXPECT_EQ(-1, g_slots.LastPercent[p].load());  // answers "0"
-    EXPECT_EQ(0, g_slots.Ready[p].load());
-    EXPECT_EQ(0, g_slots.StartTime[p]);
-    EXPECT_EQ(0, g_slots.EndTime[p]);
-    EXPECT_TRUE(g_slots.Record[p].empty());
-  }
-  EXPECT_STREQ("0", g_buffers.NotFoundText);
-  EXPECT_STREQ("", g_buffers.ResultText);
-  EXPECT_EQ(0u, g_last_fetch);
-  EXPECT_EQ(360, g_refresh_minutes);
-  for (int i = 0; i < kPageCount; ++i) {
-    EXPECT_EQ(0, g_page_needed[i]);
-    EXPECT_EQ(kPageChannelCounts[i], g_buffers.PageChannelCount[i]);
-  }
+TEST_F(LoadStateTest, AFreshInstanceBeforeAndAtItsFirstCall) {
+  auto listing = Loaded();
+  // No percentage yet for any channel, nor for an unknown tag.
+  for (int p = 1; p <= kLastPosition; ++p)
+    EXPECT_STREQ("0", listing->Progress(ChannelTable[p])) << ChannelTable[p];
+  EXPECT_STREQ("0", listing->Progress("[foo]"));
+
+  // The first call refreshes at once: every page of the layout, three
+  // tries each; no record, so the error text, and 15 minutes to the next.
+  EXPECT_STREQ(kNoListing, listing->Run("3", "e", "e", "", "[yle1][canal+hd]"));
+  ASSERT_EQ(6u, g_asked.size());
+  EXPECT_NE(std::string::npos, g_asked[0].find("pg=1&"));
+  EXPECT_NE(std::string::npos, g_asked[3].find("pg=8&"));
+  EXPECT_EQ(15, listing->refresh_gate.interval_minutes());
+  // A stopped pass leaves no slot ready.
+  EXPECT_STREQ("0", listing->Progress("[yle1]"));
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // A built plug-in (the .so natively, the DLL under Wine) loaded from the
 // test program's own folder, where the build puts both, and its exports
 // as the host calls them.
-#ifndef TESTS_SUPPORT_BUILT_PLUGIN_H
-#define TESTS_SUPPORT_BUILT_PLUGIN_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -10,20 +9,19 @@
 
 #include "platform/dynamic_library.h"
 #include "platform/exe_path.h"
-#include "plugin_api/plugin_api.h"
+#include "plugin_api/export_types.h"
 
 namespace test_support {
 
-typedef const char*(PLUGIN_CALL* TextFn0)();
-typedef const char*(PLUGIN_CALL* TextFnText)(const char*);
-typedef const char*(PLUGIN_CALL* TextFnInt)(PluginInt);
-typedef PluginInt(PLUGIN_CALL* IntFn0)();
-typedef PluginInt(PLUGIN_CALL* IntFnInt)(PluginInt);
-typedef PluginInt(PLUGIN_CALL* IntFnInt2)(PluginInt, PluginInt);
-typedef const char*(PLUGIN_CALL* ListingFn)(const char*, const char*, const char*, const char*,
-                                            const char*);
-typedef const char*(PLUGIN_CALL* NameDayFn)(PluginInt, const char*, const char*, const char*);
-typedef const char*(PLUGIN_CALL* OneTextFn)(PluginInt, const char*);
+using plugin_api::IntFn0;
+using plugin_api::IntFnInt;
+using plugin_api::IntFnInt2;
+using plugin_api::ListingFn;
+using plugin_api::NameDayFn;
+using plugin_api::OneTextFn;
+using plugin_api::TextFn0;
+using plugin_api::TextFnInt;
+using plugin_api::TextFnText;
 
 class BuiltPlugin {
  public:
@@ -57,5 +55,3 @@ class BuiltPlugin {
 };
 
 }  // namespace test_support
-
-#endif

@@ -1,0 +1,141 @@
+#include "ruutix/format/format.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string_view>
+
+#include "ruutix/format/current_row.h"
+#include "ruutix/format/day_difference.h"
+#include "ruutix/format/entities.h"
+#include "ruutix/format/gather_rows.h"
+#include "ruutix/format/record_rows.h"
+#include "ruutix/refresh/channels.h"
+#include "ruutix/refresh/record_format.h"
+#include "ruutix/text/bounded_text.h"
+#include "ruutix/text/leading_decimal.h"
+
+namespace ruutix {
+
+namespace {
+
+const char kNoListingText[] = "VIRHE: Ohjelmatietoja ei kyetty hakemaan";
+
+// The first selected position whose tag begins at `text`; 0 for none. (No
+// tag holds a "]" before its end, so at most one tag text can begin there;
+// a tag in two slots belongs to the earlier.)
+int SelectedTagAt(const char* text, const ChannelSelection& channels) {
+  if (text[0] != '[') return 0;
+  for (int p = 1; p <= kLastPosition; ++p) {
+    if (!channels.selected[p]) continue;
+    const char* tag = ChannelTable[p];
+    if (strncmp(text, tag, strlen(tag)) == 0) return p;
+  }
+  return 0;
+}
+
+// One selected slot: where its rows begin.
+struct SlotRows {
+  bool has_rows = false;  // the record has rows at all
+  RecordRow current;      // the programme on air
+};
+
+// Finds the slot's programme on air and stores its times.
+SlotRows FormatSlot(int position, std::string_view record, int day_difference, int now,
+                    long row_count, ChannelRecords* records) {
+  SlotRows rows;
+  GatheredTimes times{kAfterTime, kAfterTime};
+  RecordRow r0;
+  if (FirstRow(record, &r0)) {
+    rows.has_rows = true;
+    rows.current = FindCurrentRow(record, r0, day_difference, now);
+    // Only the times here: they do not depend on the room for the text,
+    // which the layout's tags take later.
+    char no_text[1];
+    times = GatherRows(record, rows.current, row_count, no_text, sizeof no_text);
+  }
+  records->StoreTimes(position, times.start_time, times.end_time);
+  return rows;
+}
+
+// The layout with each selected channel's rows in place of its tags. Tags
+// are looked for in the layout's own text only: a row put in place (a
+// title "[mtv3] #24", say) is never searched for tags again. Once something
+// has been cut at the capacity (never inside a "%b"), nothing more is added.
+void FillLayout(const ListingSettings& settings, const ChannelRecords& records,
+                const SlotRows* slots, long row_count, char* rows, size_t rows_capacity,
+                TextBuilder* out) {
+  const char* layout = settings.layout;
+  const char* run = layout;  // start of the layout text not yet copied
+  for (const char* c = layout; *c != '\0' && !out->cut();) {
+    int p = SelectedTagAt(c, settings.channels);
+    if (p == 0) {
+      ++c;
+      continue;
+    }
+    out->AppendWholeMarks({run, static_cast<size_t>(c - run)});
+    rows[0] = '\0';
+    if (slots[p].has_rows)
+      GatherRows(records.record[p], slots[p].current, row_count, rows, rows_capacity);
+    out->AppendWholeMarks(rows);
+    c += strlen(ChannelTable[p]);
+    run = c;
+  }
+  out->AppendWholeMarks(run);
+}
+
+}  // namespace
+
+FormatStage::FormatStage() { last_minute_[0] = result_[0] = listing_[0] = work_[0] = '\0'; }
+
+void FormatStage::ForgetLastMinute() { last_minute_[0] = '\0'; }
+
+const char* FormatStage::FormatIfDue(const ListingSettings& settings, ChannelRecords* records,
+                                     const platform::LocalDateTime& now, OutputFile* out) {
+  char minute[sizeof last_minute_];
+  snprintf(minute, sizeof minute, "%02d%02d", now.hour, now.minute);
+  if (strcmp(minute, last_minute_) != 0) {
+    CopyText(last_minute_, sizeof last_minute_, minute);
+    Format(settings, records, now, out);
+  }
+  return result_;
+}
+
+void FormatStage::Format(const ListingSettings& settings, ChannelRecords* records,
+                         const platform::LocalDateTime& now, OutputFile* out) {
+  const int hhmm = now.hour * 100 + now.minute;
+  // Ends the pass however it ends: complete only when it gets to the end.
+  struct Pass {
+    ChannelRecords* records;
+    bool complete = false;
+    ~Pass() { records->EndPass(complete); }
+  } pass{records};
+  records->BeginPass();
+
+  const long row_count = LeadingDecimal(settings.row_count, kRowCountBytes - 1);
+  SlotRows slots[kChannelPositions];
+  for (int p = 1; p <= kLastPosition; ++p) {
+    if (!settings.channels.selected[p]) continue;
+    const std::string& record = records->record[p];
+    if (record.empty()) {
+      // No data for a channel the layout shows: no slot is ready.
+      CopyText(result_, kResultTextBytes, kNoListingText);
+      return;
+    }
+    int d = DayDifference(record.c_str(), now.year, now.month, now.day);
+    slots[p] = FormatSlot(p, record, d, hhmm, row_count, records);
+  }
+
+  TextBuilder filled(listing_, kListingTextBytes);
+  FillLayout(settings, *records, slots, row_count, work_, kListingTextBytes, &filled);
+
+  DecodeEntities(listing_, kListingTextBytes, work_, kListingTextBytes);
+  if (settings.file_output[0] == 'k')
+    out->Write(listing_, kListingTextBytes, now, work_, kListingTextBytes);
+  // The host's copy, cut at its capacity before a whole "%b".
+  size_t shown = WholeMarkCut(listing_, strlen(listing_), kResultTextBytes - 1);
+  CopyBytes(result_, kResultTextBytes, listing_, shown);
+  pass.complete = true;
+}
+
+}  // namespace ruutix

@@ -1,0 +1,49 @@
+// HttpClient: fetches one resource with an HTTP/1.0 GET request and gives
+// the reply's body as raw bytes. No connection is kept between exchanges.
+//
+// An exchange, from the connect to the close, ends after kNetworkTimeoutMs
+// in all; a receive error or time-out once connected fails the exchange,
+// while the peer's orderly close ends the header or the body. See
+// http_reply.h for what of the reply is read.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+#include "platform/sockets.h"
+
+namespace ruutix {
+
+// The text HttpClient::Request throws (as a const char*) on failure.
+extern const char kNetworkError[];
+
+// How long one exchange may take, the connect and every receive together.
+const int kNetworkTimeoutMs = 30000;
+
+class HttpClient {
+ public:
+  virtual ~HttpClient();
+
+  // One exchange. On success `body` receives the reply's body; on failure
+  // it is left unchanged and kNetworkError is thrown.
+  void Request(const char* url, std::string* body);
+  // The work of Request: 0 on success, 1 on failure. On failure `body` is
+  // left unchanged.
+  int Exchange(const char* url, std::string* body);
+
+  // First IPv4 address in network byte order, or 0.
+  static uint32_t ResolveHost(const char* host);
+  // Hands the text's bytes to the socket in one send; the result is not used.
+  static void SendText(platform::SocketHandle socket, const char* text);
+
+  // Tests only: a shorter budget than kNetworkTimeoutMs; 0 restores it.
+  static void OverrideTimeoutForTests(int timeout_ms);
+  // Tests only: host names looked up by `resolver` (given the upper-cased
+  // host) instead of the system; null restores the system's lookup.
+  using Resolver = uint32_t (*)(const char* host);
+  static void OverrideResolverForTests(Resolver resolver);
+};
+
+}  // namespace ruutix

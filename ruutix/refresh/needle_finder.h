@@ -1,0 +1,68 @@
+// Searches for one needle through one cell text, as the scrape makes them.
+// All inline: the scrape's hot path.
+#pragma once
+
+#include <stddef.h>
+#include <string.h>
+
+namespace ruutix {
+
+// The place in `needle` to scan for: '=' or '<' are rarer in a listing
+// page than letters, so fewer false starts are compared.
+inline size_t AnchorOf(const char* needle) {
+  if (const char* eq = strchr(needle, '=')) return static_cast<size_t>(eq - needle);
+  if (const char* lt = strchr(needle, '<')) return static_cast<size_t>(lt - needle);
+  return 0;
+}
+
+// First occurrence of `needle` (not empty) that starts at or after `from`
+// and ends by `end` (the text's length); -1 when none. Inline, so that the
+// needle's length and anchor of a literal needle are known at compile time.
+inline long FindNeedle(const char* text, long from, size_t end, const char* needle) {
+  const size_t n = strlen(needle);
+  if (from < 0 || static_cast<size_t>(from) + n > end) return -1;
+  const size_t anchor = AnchorOf(needle);
+  const char key = needle[anchor];
+  const char* p = text + from + anchor;
+  const char* last = text + end - (n - 1 - anchor);  // anchors of candidates that fit
+  while (p < last) {
+    p = static_cast<const char*>(memchr(p, key, static_cast<size_t>(last - p)));
+    if (!p) return -1;
+    const char* start = p - anchor;
+    if (start[0] == needle[0] && start[n - 1] == needle[n - 1] && memcmp(start, needle, n) == 0)
+      return static_cast<long>(start - text);
+    ++p;
+  }
+  return -1;
+}
+
+// The answer found last is kept: it stays the answer for any later start up
+// to it, so a run of blocks that share one far "</div>" (or lack a link)
+// searches each stretch of the text once, not once per block.
+class NeedleFinder {
+ public:
+  NeedleFinder(const char* text, size_t length, const char* needle)
+      : text_(text), length_(length), needle_(needle) {}
+
+  // First occurrence at or after `from` that starts before `before`; -1
+  // when none.
+  long Find(long from, long before) {
+    if (from < 0 || from >= before) return -1;
+    if (!(searched_ && from >= searched_from_ && (found_ < 0 || found_ >= from))) {
+      searched_ = true;
+      searched_from_ = from;
+      found_ = FindNeedle(text_, from, length_, needle_);
+    }
+    return found_ >= 0 && found_ < before ? found_ : -1;
+  }
+
+ private:
+  const char* text_;
+  size_t length_;
+  const char* needle_;
+  bool searched_ = false;
+  long searched_from_ = 0;
+  long found_ = -1;  // first occurrence at or after searched_from_
+};
+
+}  // namespace ruutix

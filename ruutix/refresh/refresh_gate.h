@@ -1,0 +1,28 @@
+// When the refresh stage runs: at the first call after load, six hours
+// after a refresh in which every page came whole, 15 minutes after one in
+// which a page failed, and at once when the clock has been set back past
+// the last refresh.
+#pragma once
+
+#include <stdint.h>
+
+namespace ruutix {
+
+class RefreshGate {
+ public:
+  // Whether a refresh is due at `now` (a UTC file time); when it is, the
+  // refresh counts as begun at `now`.
+  bool BeginIfDue(uint64_t now);
+  // How the refresh begun went: sets the interval until the next.
+  void End(bool every_page_whole);
+
+  int32_t interval_minutes() const { return interval_minutes_; }
+  // The next call is due whatever the clock says (test programs).
+  void MakeDue() { last_refresh_ = 0; }
+
+ private:
+  uint64_t last_refresh_ = 0;  // UTC file time; 0 before the first
+  int32_t interval_minutes_ = 360;
+};
+
+}  // namespace ruutix

@@ -1,0 +1,68 @@
+// The scrape of one listing page pair into channel records: the column of
+// a channel across table rows, the programmes of a column, and the rows
+// they make with the row template.
+#pragma once
+
+#include <stddef.h>
+
+#include "platform/clock.h"
+#include "ruutix/refresh/channel_records.h"
+#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/refresh/page_marks.h"
+#include "ruutix/refresh/site_host.h"
+
+namespace ruutix {
+
+class TextBuilder;
+
+// One column's cells across the table rows.
+const size_t kCellTextBytes = 307200;
+// One day's part of a channel record.
+const size_t kRecordPartBytes = 307200;
+// One row as the row template makes it.
+const size_t kRowTextBytes = 1024;
+const size_t kTitleTextBytes = 512;
+// "%l", a site host of up to 255 characters and 127 of the page's address.
+const size_t kLinkTextBytes = 2 + kMaxSiteHostLength + 128;
+
+// The scrape's work areas. Large: make it with new, or as a member of
+// something made with new.
+class PageScraper {
+ public:
+  // `site_host` (IsSiteHost) begins every row's link.
+  explicit PageScraper(const char* site_host);
+
+  // Whether any of the page's `channel_count` columns holds at least one
+  // programme that makes a row.
+  bool PageHasProgramme(const MarkedPage& page, int channel_count,
+                        const ListingSettings& settings);
+
+  // Rebuilds the records of every slot of page `page_index` (0..26) from
+  // the marked current-day and next-day texts: empty for the slots that
+  // `settings` does not select; day key (DayKey with `local_clock`),
+  // sentinels and programme rows for those it does.
+  void ScrapePagePair(int page_index, const MarkedPage& current, const MarkedPage& next,
+                      const ListingSettings& settings, platform::LocalNowFn local_clock,
+                      ChannelRecords* records);
+
+ private:
+  // Programmes of one cell text, each appended to `out` as a row that fits
+  // whole with `reserve` characters to spare, at most `max_rows` of them;
+  // returns how many.
+  int ExtractProgrammes(const char* cell, size_t length, const char* link_prefix,
+                        const char* row_template, TextBuilder* out, size_t reserve,
+                        int max_rows);
+  // row_ = the template with "[aika]", "[ohjelma]" and "[linkki]" replaced
+  // in that order. A row cut at the capacity still ends in "%b".
+  void FillRow(const char* row_template, const char* time, const char* title, const char* link);
+
+  char link_prefix_[kLinkTextBytes];  // "%l" and the site host
+  char cell_[kCellTextBytes];
+  char part_[kRecordPartBytes];
+  char row_[kRowTextBytes];
+  char row_scratch_[kRowTextBytes];  // ReplaceAll's work area for rows
+  char link_[kLinkTextBytes];
+  char title_[kTitleTextBytes];
+};
+
+}  // namespace ruutix

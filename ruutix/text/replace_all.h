@@ -1,0 +1,27 @@
+// ReplaceAll: every occurrence of a needle replaced, including those that
+// replacements make, in a text of fixed capacity.
+#pragma once
+
+#include <stddef.h>
+
+namespace ruutix {
+
+// Replaces, in place, the first occurrence of `needle` with `replacement`,
+// then the first occurrence in the changed text, and so on until none is
+// left, so a replacement can complete a new occurrence ("&amp;amp;" becomes
+// "&" when "&amp;" is replaced by "&").
+//
+// It gives the result of searching again from the start after each
+// replacement in time linear in the text: the text is rebuilt once in
+// `scratch`, and after a replacement only the last needle length - 1
+// characters before it can begin a new occurrence.
+//
+// When `replacement` holds `needle` itself, repeating would never end:
+// then each occurrence of the original text is replaced once, left to right.
+//
+// `text` has `capacity` bytes; a result longer than capacity - 1 (or than
+// the scratch area) is cut there. Returns false when the result was cut.
+bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* replacement,
+                char* scratch, size_t scratch_capacity);
+
+}  // namespace ruutix
