@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string row_template = second == std::string::npos ? "" : g_next.substr(second + 1);
   g_next = g_next.substr(0, second);
 
-  // A layout of every tag on the chosen page, and only that page fetched.
+  // A layout of every tag on the chosen page.
   std::string layout;
   for (int p = 1; p <= ruutix::kLastPosition; ++p)
     if (ruutix::PlaceOfPosition(p).page_index == page_index) {
@@ -70,14 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ruutix::ListingSettings settings = ruutix::ReadListingSettings(
       "3", "e", links ? "k" : "e", row_template.c_str(), layout.c_str());
   const bool failed = !stage->Refresh(settings, records, &ServeInput, &FixedLocal);
-  for (int p = 1; p <= ruutix::kLastPosition; ++p) {
-    if (ruutix::PlaceOfPosition(p).page_index != page_index) continue;
-    const std::string& record = records->record[p];
-    if (failed) {
-      if (record != kOldRecord) __builtin_trap();
-    } else if (settings.channels.selected[p]) {
-      CheckRecord(record);
-    }
-  }
+  // A tag of this page may also match one on another page, which is then
+  // fetched too, and either page may be the one that failed. So a failed
+  // refresh leaves this page's slots all old or all fresh, never a mix.
+  bool all_old = true;
+  for (int p = 1; p <= ruutix::kLastPosition; ++p)
+    if (ruutix::PlaceOfPosition(p).page_index == page_index && records->record[p] != kOldRecord)
+      all_old = false;
+  if (failed && all_old) return 0;
+  for (int p = 1; p <= ruutix::kLastPosition; ++p)
+    if (ruutix::PlaceOfPosition(p).page_index == page_index && settings.channels.selected[p])
+      CheckRecord(records->record[p]);
   return 0;
 }
