@@ -1,6 +1,9 @@
 // Days between a record's day key and today.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
+#include "civil/civil_date.h"
 #include "ruutix/format/day_difference.h"
 
 namespace ruutix {
@@ -31,6 +34,23 @@ TEST(DayDifferenceTest, CalendarDaysFromTheKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
     EXPECT_EQ(c.expected, DayDifference(c.record, c.year, c.month, c.day));
+  }
+}
+
+// Every record day of 2000 to 2099 seen from a few days around it, the
+// dates taken from the civil-date core's day numbers.
+TEST(DayDifferenceTest, EveryDayOfTheCentury) {
+  const int64_t first = civil::DaysFromCivil(2000, 1, 1);
+  const int64_t last = civil::DaysFromCivil(2099, 12, 31);
+  for (int64_t day = first; day <= last; ++day) {
+    const civil::Date date = civil::CivilFromDays(day);
+    char record[16];
+    snprintf(record, sizeof record, "%02d%02d%02d<rEt>", date.year % 100, date.month, date.day);
+    for (int offset : {-1, 0, 1, 2, 3, 40}) {
+      const civil::Date today = civil::CivilFromDays(day + offset);
+      ASSERT_EQ(offset, DayDifference(record, today.year, today.month, today.day))
+          << record << " seen on " << today.year << "-" << today.month << "-" << today.day;
+    }
   }
 }
 
