@@ -58,7 +58,7 @@ struct RuutixListing {
 };
 
 // An instance on the heap (its work areas are large). The output path
-// defaults to one no test writes.
+// defaults to the plug-in's fall-back path.
 inline std::unique_ptr<RuutixListing> MakeListing(
     const std::string& site_host, const std::string& output_path = "C:\\Ruutix.tmp") {
   return std::make_unique<RuutixListing>(site_host.c_str(), output_path.c_str());
