@@ -8,8 +8,9 @@ namespace ruutix {
 
 namespace {
 
-const int kReceiveBufferSize = 512;
-const int kBodyBlock = kReceiveBufferSize - 1;  // at most 511 bytes per receive
+// Every receive asks for this many bytes; the header and the start of the
+// body may come in the same receive.
+const int kReceiveBufferSize = 8192;
 // A header line is kept up to this many characters, enough for the status
 // line and Content-Length; the rest of a longer line is only counted.
 const size_t kKeptLineBytes = 128;
@@ -18,9 +19,8 @@ const int kNoStatus = -1;
 
 // What the header said, as far as the reader acts on it.
 struct HeaderFacts {
-  int status = kNoStatus;         // of a first line that begins "HTTP/"
+  int status = kNoStatus;           // of a first line that begins "HTTP/"
   long content_length = kNoLength;  // [0, kMaxBodyBytes + 1]
-  bool closed = false;            // the peer closed within the header
 };
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
@@ -56,66 +56,90 @@ void ReadLine(const char* line, bool first, HeaderFacts* facts) {
   }
 }
 
-// Header phase: reads bytes up to and including the empty line. False on a
-// receive error, a time-out, the deadline or the size limit; an orderly
-// close ends it as done.
-bool ReadHeader(ReceiveFn receive, void* context, const Deadline& deadline,
-                HeaderFacts* facts) {
-  char line[kKeptLineBytes];
-  size_t kept = 0;
-  size_t line_length = 0;  // characters on the current line other than CR
-  size_t header_bytes = 0;
-  bool first = true;
-  for (;;) {
-    int remaining = deadline.RemainingMs();
-    if (remaining == 0) return false;
-    char byte;
-    int n = receive(context, &byte, 1, remaining);
-    if (n == platform::kReceiveClosed) {
-      facts->closed = true;
-      return true;
-    }
-    if (n != 1) return false;
-    if (++header_bytes > kMaxHeaderBytes) return false;
+// The header's lines, read a byte at a time out of the receive buffer up to
+// and including the empty line.
+class HeaderLines {
+ public:
+  // Takes the next byte. True once it ended the header; false while the
+  // header goes on or when it grew past kMaxHeaderBytes (too_long()).
+  bool Take(char byte) {
+    if (++bytes_ > kMaxHeaderBytes) return false;
     if (byte == '\0') byte = ' ';  // as in the body: a zero byte is a blank
     if (byte == '\n') {
-      if (line_length == 0) return true;
-      line[kept] = '\0';
-      ReadLine(line, first, facts);
-      first = false;
-      kept = line_length = 0;
+      if (line_length_ == 0) return true;
+      line_[kept_] = '\0';
+      ReadLine(line_, first_, &facts_);
+      first_ = false;
+      kept_ = line_length_ = 0;
     } else if (byte != '\r') {
-      ++line_length;
-      if (kept < sizeof line - 1) line[kept++] = byte;
+      ++line_length_;
+      if (kept_ < sizeof line_ - 1) line_[kept_++] = byte;
     }
+    return false;
   }
+  bool too_long() const { return bytes_ > kMaxHeaderBytes; }
+  const HeaderFacts& facts() const { return facts_; }
+
+ private:
+  HeaderFacts facts_;
+  char line_[kKeptLineBytes];
+  size_t kept_ = 0;
+  size_t line_length_ = 0;  // characters on the current line other than CR
+  size_t bytes_ = 0;
+  bool first_ = true;
+};
+
+// One receive into `buffer` within what is left of `deadline`: a byte count
+// in [1, kReceiveBufferSize], kReceiveClosed, or -1 for every failure (an
+// error, a time-out, the deadline passed, a count beyond what was asked).
+int ReceiveBlock(ReceiveFn receive, void* context, const Deadline& deadline, char* buffer) {
+  int remaining = deadline.RemainingMs();
+  if (remaining == 0) return -1;
+  int n = receive(context, buffer, kReceiveBufferSize, remaining);
+  if (n == platform::kReceiveClosed) return n;
+  return n < 0 || n > kReceiveBufferSize ? -1 : n;
 }
 
-// Body phase: appends blocks until the peer closes. False on an error, a
-// time-out, the deadline or a body beyond kMaxBodyBytes.
-bool ReadBody(ReceiveFn receive, void* context, const Deadline& deadline, std::string* body) {
-  char buffer[kReceiveBufferSize];
-  for (;;) {
-    int remaining = deadline.RemainingMs();
-    if (remaining == 0) return false;
-    int n = receive(context, buffer, kBodyBlock, remaining);
-    if (n == platform::kReceiveClosed) return true;
-    if (n < 0) return false;
-    if (n > kBodyBlock) return false;  // a receive that claims more than it was given
-    if (body->size() + static_cast<size_t>(n) > kMaxBodyBytes) return false;
-    body->append(buffer, static_cast<size_t>(n));
-  }
+// Appends bytes to the body; false past kMaxBodyBytes.
+bool AppendToBody(const char* bytes, size_t count, std::string* body) {
+  if (body->size() + count > kMaxBodyBytes) return false;
+  body->append(bytes, count);
+  return true;
 }
 
 }  // namespace
 
 bool ReadReply(ReceiveFn receive, void* context, const Deadline& deadline, std::string* body) {
-  std::string text;
-  HeaderFacts facts;
-  if (!ReadHeader(receive, context, deadline, &facts)) return false;
+  char buffer[kReceiveBufferSize];
+  HeaderLines header;
+  // Header phase: receives until the empty line; what follows it in the
+  // same receive is the start of the body. The peer's close ends it too.
+  int received = 0;
+  int body_start = -1;  // in buffer, once the header has ended
+  while (body_start < 0) {
+    received = ReceiveBlock(receive, context, deadline, buffer);
+    if (received < 0) return false;
+    if (received == platform::kReceiveClosed) break;
+    for (int i = 0; i < received && body_start < 0; ++i) {
+      if (header.Take(buffer[i])) body_start = i + 1;
+      else if (header.too_long()) return false;
+    }
+  }
+  const HeaderFacts& facts = header.facts();
   // Another status's body is no listing, whatever it looks like.
   bool body_wanted = facts.status == kNoStatus || facts.status == 200;
-  if (!facts.closed && body_wanted && !ReadBody(receive, context, deadline, &text)) return false;
+  std::string text;
+  if (body_start >= 0 && body_wanted) {
+    // Body phase: the rest of the buffer, then every receive until the close.
+    if (!AppendToBody(buffer + body_start, static_cast<size_t>(received - body_start), &text))
+      return false;
+    for (;;) {
+      int n = ReceiveBlock(receive, context, deadline, buffer);
+      if (n < 0) return false;
+      if (n == platform::kReceiveClosed) break;
+      if (!AppendToBody(buffer, static_cast<size_t>(n), &text)) return false;
+    }
+  }
   // A body cut short of its named length is no whole page.
   if (body_wanted && facts.content_length != kNoLength &&
       text.size() < static_cast<size_t>(facts.content_length))

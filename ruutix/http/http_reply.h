@@ -24,8 +24,9 @@ const size_t kMaxBodyBytes = 16u * 1024u * 1024u;
 // A header that never ends fails the exchange past this many bytes.
 const size_t kMaxHeaderBytes = 64u * 1024u;
 
-// The header is read one byte per receive and the body in blocks of at most
-// 511 bytes, every receive within what is left of `deadline`.
+// The bytes are received into a buffer of a few kilobytes, every receive
+// within what is left of `deadline`; the header is read out of it byte by
+// byte, and what follows the header's empty line is the body's start.
 //
 // On success `body` holds the body: empty when the peer closed within the
 // header, and empty when the status line names a status other than 200 (the

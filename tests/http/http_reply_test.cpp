@@ -110,6 +110,27 @@ TEST(ReadReply, CaseTableWholeAndByteByByte) {
   }
 }
 
+// Replies received in blocks as large as the reader asks for: the header's
+// end falls anywhere in a receive, the last byte of one included, and the
+// header limit (its empty line counted) lies inside a receive.
+TEST(ReadReply, TheHeaderEndsAnywhereInAReceive) {
+  const std::string start = "HTTP/1.0 200 OK\r\nX: ";
+  const std::string end = "\r\n\r\n";
+  for (size_t header_size : {size_t{100}, size_t{8191}, size_t{8192}, size_t{8193},
+                             size_t{16383}, size_t{16384}, size_t{16385}, kMaxHeaderBytes,
+                             kMaxHeaderBytes + 1}) {
+    SCOPED_TRACE("header of " + std::to_string(header_size) + " bytes");
+    std::string header = start + std::string(header_size - start.size() - end.size(), 'a') + end;
+    std::string body_bytes = "body" + std::string(9000, 'b');
+    HeldReply held{header + body_bytes, header.size() + body_bytes.size(), kClosed};
+    Deadline deadline(&StillClock, 30000);
+    std::string body = "unchanged";
+    bool fits = header_size <= kMaxHeaderBytes;
+    EXPECT_EQ(fits, ReadReply(&Receive, &held, deadline, &body));
+    EXPECT_EQ(fits ? body_bytes : "unchanged", body);
+  }
+}
+
 // A clock that moves on a millisecond at every reading.
 uint32_t g_ms = 0;
 uint32_t MovingClock() { return g_ms++; }

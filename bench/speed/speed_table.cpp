@@ -1,0 +1,500 @@
+// The speed table: every figure the listing's speed is judged by, measured
+// in one run on the same saved pages, each against its aim.
+//
+//   speed_table --pages FOLDER [--rounds N]
+//
+// FOLDER holds pgN_current.html and pgN_next.html (N = 1..27), as
+// tools/save_speed_pages.py writes them. The floor of a text is the fastest
+// of three plain scans of its bytes: memchr for a byte it lacks (which only
+// reads it), memchr through every '<', and memmem through every
+// "<td class=\"". The memmem scan alone, the floor of earlier benchmarks,
+// is shown beside it for the scrape and ReplaceAll.
+// All cases are timed interleaved (InterleavedTimer), so ratios are taken
+// between medians of the same rounds. The table is a report: it is printed
+// whole whether or not an aim is met, and the exit status says only whether
+// the measuring itself worked.
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/speed/interleaved_timer.h"
+#include "bench/speed/loopback_site.h"
+#include "platform/clock.h"
+#include "ruutix/refresh/channel_records.h"
+#include "ruutix/refresh/channels.h"
+#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/refresh/page_marks.h"
+#include "ruutix/refresh/refresh.h"
+#include "ruutix/refresh/scrape.h"
+#include "ruutix/text/bounded_text.h"
+#include "ruutix/text/replace_all.h"
+#include "tests/support/ruutix_listing.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace ruutix;
+using speed::InterleavedTimer;
+
+const char kRowTemplate[] = "[aika] [ohjelma][linkki]%b";
+const int kFullPage = 15;  // page 16: five channels
+const int kFormatChannels = 20;
+
+struct PagePair {
+  std::string current, next;
+  std::string current_path, next_path;
+};
+std::vector<PagePair> g_pairs(kPageCount);
+
+// The refresh stage's buffers, as it fetches into them.
+char g_page_buffer[kPageBufferBytes];
+char g_day_page_buffer[kPageBufferBytes];
+char g_scratch[kPageBufferBytes];
+char g_day_value[kDayValueBytes];
+MarkedPage g_current, g_next;
+std::unique_ptr<PageScraper> g_scraper;
+std::unique_ptr<ChannelRecords> g_records;
+volatile size_t g_sink;
+
+std::string ReadFile(const std::string& path) {
+  std::string data;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return data;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
+  fclose(f);
+  return data;
+}
+
+// ---- the floor -------------------------------------------------------------
+
+size_t MemchrAbsent(const std::string& text) {
+  return memchr(text.data(), '\0', text.size()) != nullptr;
+}
+
+size_t MemchrEvery(const std::string& text) {
+  size_t found = 0;
+  const char* at = text.data();
+  const char* end = at + text.size();
+  while ((at = static_cast<const char*>(memchr(at, '<', static_cast<size_t>(end - at))))) {
+    ++found;
+    ++at;
+  }
+  return found;
+}
+
+size_t MemmemEvery(const std::string& text) {
+  static const char kNeedle[] = "<td class=\"";
+  size_t found = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (const void* hit = memmem(p, static_cast<size_t>(end - p), kNeedle, sizeof kNeedle - 1)) {
+    ++found;
+    p = static_cast<const char*>(hit) + 1;
+  }
+  return found;
+}
+
+using Scan = size_t (*)(const std::string&);
+const Scan kFloorScans[] = {&MemchrAbsent, &MemchrEvery, &MemmemEvery};
+const int kMemmemScan = 2;  // its index there
+
+// The floor scans of `texts` as cases; their ids.
+std::vector<int> AddFloor(InterleavedTimer* timer, const std::string& name,
+                          std::vector<const std::string*> texts) {
+  std::vector<int> ids;
+  for (Scan scan : kFloorScans)
+    ids.push_back(timer->Add(name, [texts, scan] {
+      size_t n = 0;
+      for (const std::string* text : texts) n += scan(*text);
+      g_sink = n;
+    }));
+  return ids;
+}
+
+// ---- ReplaceAll --------------------------------------------------------------
+
+// The replacement that searches from the start after every replacement.
+void RestartReplaceAll(char* text, size_t capacity, const char* needle, const char* replacement) {
+  size_t n = strlen(needle), r = strlen(replacement);
+  size_t length = strlen(text);
+  for (char* at; (at = strstr(text, needle)) != nullptr;) {
+    size_t tail = length - static_cast<size_t>(at - text) - n;
+    if (length - n + r > capacity - 1) break;
+    memmove(at + r, at + n, tail + 1);
+    memcpy(at, replacement, r);
+    length = length - n + r;
+  }
+}
+
+// A cell opening (few on a page), a programme's time (one per programme)
+// and any span's opening (several per programme).
+const char* const kPageNeedles[] = {"<td class=\"\">", "<span class=\"time\">", "<span class=\""};
+const char* const kPageNeedleNames[] = {"cell opening", "programme time", "span opening"};
+
+// A row as the scrape fills it from the template.
+struct Programme {
+  std::string time, title, link;
+};
+char g_row[kRowTextBytes];
+char g_row_scratch[kRowTextBytes];
+
+void FillRowByReplaceAll(const char* row_template, const Programme& p, bool restart) {
+  CopyText(g_row, sizeof g_row, row_template);
+  const char* tags[] = {"[aika]", "[ohjelma]", "[linkki]"};
+  const std::string* values[] = {&p.time, &p.title, &p.link};
+  for (int i = 0; i < 3; ++i) {
+    if (restart)
+      RestartReplaceAll(g_row, sizeof g_row, tags[i], values[i]->c_str());
+    else
+      ReplaceAll(g_row, sizeof g_row, tags[i], values[i]->c_str(), g_row_scratch,
+                 sizeof g_row_scratch);
+  }
+}
+
+// ---- the scrape -------------------------------------------------------------
+
+ListingSettings AllChannels(const char* row_template) {
+  ListingSettings settings;
+  CopyText(settings.row_template, kRowTemplateBytes, row_template);
+  for (int p = 1; p <= kLastPosition; ++p) settings.channels.selected[p] = true;
+  return settings;
+}
+
+void CopyPair(int page_index) {
+  const PagePair& pair = g_pairs[page_index];
+  memcpy(g_page_buffer, pair.current.c_str(), pair.current.size() + 1);
+  memcpy(g_day_page_buffer, pair.next.c_str(), pair.next.size() + 1);
+}
+
+// What one refresh does with a fetched pair, the fetch left out.
+void ScrapePair(int page_index, const ListingSettings& settings) {
+  CopyPair(page_index);
+  MarkCells(g_page_buffer, &g_current);
+  FindDayValue(g_page_buffer, g_day_value, kDayValueBytes);
+  MarkCells(g_day_page_buffer, &g_next);
+  g_scraper->ScrapePagePair(page_index, g_current, g_next, settings, &platform::LocalNow,
+                            g_records.get());
+}
+
+// The programmes the scrape fills rows with, read back from records made
+// with a template that keeps the three values apart.
+std::vector<Programme> ScrapedProgrammes() {
+  ListingSettings apart = AllChannels("[aika]\t[ohjelma]\t[linkki]\x01");
+  std::vector<Programme> found;
+  for (int page = 0; page < kPageCount; ++page) ScrapePair(page, apart);
+  for (int p = 1; p <= kLastPosition; ++p) {
+    const std::string& record = g_records->record[p];
+    size_t at = 0;
+    for (size_t mark; (mark = record.find("<rEt>", at)) != std::string::npos; at = mark + 5) {
+      std::string row = record.substr(at, mark - at);
+      size_t tab1 = row.find('\t');
+      size_t tab2 = tab1 == std::string::npos ? tab1 : row.find('\t', tab1 + 1);
+      size_t end = tab2 == std::string::npos ? tab2 : row.find('\x01', tab2 + 1);
+      if (end == std::string::npos || tab1 < 4) continue;
+      found.push_back(Programme{row.substr(4, tab1 - 4), row.substr(tab1 + 1, tab2 - tab1 - 1),
+                                row.substr(tab2 + 1, end - tab2 - 1)});
+    }
+  }
+  return found;
+}
+
+// ---- curl ----------------------------------------------------------------------
+
+// Runs curl on `urls`, its output thrown away; false when it cannot be run
+// or fails.
+bool RunCurl(const std::vector<std::string>& urls) {
+  std::vector<std::string> words = {"curl", "--silent", "--fail"};
+  for (const std::string& url : urls) {
+    words.push_back("--output");
+    words.push_back("/dev/null");
+    words.push_back(url);
+  }
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(&word[0]);
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
+  pid_t child;
+  int started = posix_spawnp(&child, "curl", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return false;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// ---- the table -------------------------------------------------------------------
+
+struct TableRow {
+  std::string what;
+  std::string aim;      // "" for a row that only informs
+  double measured;
+  const char* format;   // printf format of `measured`
+  bool met;
+};
+
+void PrintTable(const std::vector<TableRow>& rows) {
+  printf("\n%-72s %-8s %9s  %s\n", "what", "aim", "measured", "met");
+  printf("%-72s %-8s %9s  %s\n", std::string(72, '-').c_str(), "--------", "---------",
+         "---");
+  for (const TableRow& row : rows) {
+    char measured[32];
+    snprintf(measured, sizeof measured, row.format, row.measured);
+    printf("%-72s %-8s %9s  %s\n", row.what.c_str(), row.aim.empty() ? "-" : row.aim.c_str(),
+           measured, row.aim.empty() ? "-" : row.met ? "yes" : "no");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder;
+  int rounds = 15;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--pages") == 0 && i + 1 < argc) folder = argv[++i];
+    else if (strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = atoi(argv[++i]);
+  }
+  if (folder.empty() || rounds < 1) {
+    fprintf(stderr, "usage: speed_table --pages FOLDER [--rounds N]\n");
+    return 2;
+  }
+  size_t page_bytes = 0;
+  std::map<std::string, std::string> site_bodies;
+  for (int page = 0; page < kPageCount; ++page) {
+    PagePair& pair = g_pairs[page];
+    std::string base = folder + "/pg" + std::to_string(page + 1);
+    pair.current = ReadFile(base + "_current.html");
+    pair.next = ReadFile(base + "_next.html");
+    char day_value[kDayValueBytes];
+    if (pair.current.empty() || pair.next.empty() ||
+        !FindDayValue(pair.current.c_str(), day_value, sizeof day_value)) {
+      fprintf(stderr, "speed_table: page pair %d missing or without its day value in %s\n",
+              page + 1, folder.c_str());
+      return 2;
+    }
+    std::string number = std::to_string(page + 1);
+    pair.current_path = "/tvopas/?pg=" + number + "&vw=channels&sh=all";
+    pair.next_path = "/tvopas/?pg=" + number + "&vw=channels&dy=" + day_value;
+    site_bodies[pair.current_path] = pair.current;
+    site_bodies[pair.next_path] = pair.next;
+    page_bytes += pair.current.size() + pair.next.size();
+  }
+
+  g_scraper = std::make_unique<PageScraper>("127.0.0.1:18080");
+  g_records = std::make_unique<ChannelRecords>();
+  const ListingSettings with_template = AllChannels(kRowTemplate);
+  const ListingSettings tag_free = AllChannels("%b");
+  const std::vector<Programme> programmes = ScrapedProgrammes();
+
+  InterleavedTimer timer;
+
+  // ReplaceAll on a whole page: the page is copied in before every pass,
+  // and the copy's own time taken off.
+  const std::string& full = g_pairs[kFullPage].current;
+  std::vector<int> full_floor = AddFloor(&timer, "floor of page 16", {&full});
+  int page_copy = timer.Add("page copy", [&full] {
+    memcpy(g_page_buffer, full.c_str(), full.size() + 1);
+  });
+  int ours_page[3], restart_page[3];
+  for (int k = 0; k < 3; ++k) {
+    const char* needle = kPageNeedles[k];
+    ours_page[k] = timer.Add("ReplaceAll", [&full, needle] {
+      memcpy(g_page_buffer, full.c_str(), full.size() + 1);
+      ReplaceAll(g_page_buffer, kPageBufferBytes, needle, kCellMarker, g_scratch,
+                 sizeof g_scratch);
+    });
+    restart_page[k] = timer.Add("restart ReplaceAll", [&full, needle] {
+      memcpy(g_page_buffer, full.c_str(), full.size() + 1);
+      RestartReplaceAll(g_page_buffer, kPageBufferBytes, needle, kCellMarker);
+    });
+  }
+  // ReplaceAll on a short row: the three calls that fill one row.
+  const Programme row{"20:30", "Uutiset &amp; s\xe4\xe4",
+                      "%l127.0.0.1:18080/tvopas/ohjelma/?id=1234567"};
+  int row_copy = timer.Add("row copy", [] { CopyText(g_row, sizeof g_row, kRowTemplate); });
+  int ours_row = timer.Add("row, ReplaceAll", [&row] { FillRowByReplaceAll(kRowTemplate, row, false); });
+  int restart_row =
+      timer.Add("row, restart", [&row] { FillRowByReplaceAll(kRowTemplate, row, true); });
+
+  // The scrape of each pair, its copy taken off, against the floor of both pages.
+  std::vector<int> scrape(kPageCount), pair_copy(kPageCount);
+  std::vector<std::vector<int>> pair_floor(kPageCount);
+  for (int page = 0; page < kPageCount; ++page) {
+    pair_floor[page] = AddFloor(&timer, "floor of a pair",
+                                {&g_pairs[page].current, &g_pairs[page].next});
+    pair_copy[page] = timer.Add("pair copy", [page] { CopyPair(page); });
+    scrape[page] = timer.Add("scrape", [page, &with_template] { ScrapePair(page, with_template); });
+  }
+
+  // Row filling: inside the scrape (all pairs with the template less all
+  // pairs with a template without tags), and as three ReplaceAll calls on
+  // the same programmes.
+  int all_with_template = timer.Add("scrape all", [&with_template] {
+    for (int page = 0; page < kPageCount; ++page) ScrapePair(page, with_template);
+  });
+  int all_tag_free = timer.Add("scrape all, tag-free template", [&tag_free] {
+    for (int page = 0; page < kPageCount; ++page) ScrapePair(page, tag_free);
+  });
+  int fill_by_replace = timer.Add("rows by ReplaceAll", [&programmes] {
+    for (const Programme& p : programmes) FillRowByReplaceAll(kRowTemplate, p, false);
+  });
+
+  // The formatting pass over 20 channels' records from the saved pages.
+  std::unique_ptr<test_support::RuutixListing> shown = test_support::MakeListing("127.0.0.1:18080");
+  for (int page = 0; page < kPageCount; ++page) ScrapePair(page, with_template);
+  {
+    std::string layout;
+    for (int p = 1; p <= kFormatChannels; ++p) layout += std::string(ChannelTable[p]) + "%b";
+    ListingSettings& settings = shown->settings;
+    CopyText(settings.layout, kLayoutBytes, layout.c_str());
+    CopyText(settings.row_count, kRowCountBytes, "3");
+    CopyText(settings.file_output, kFileOutputBytes, "e");
+    CopyText(settings.row_template, kRowTemplateBytes, kRowTemplate);
+    settings.channels = SelectChannels(settings.layout);
+    for (int p = 1; p <= kLastPosition; ++p)
+      if (settings.channels.selected[p]) shown->records.record[p] = g_records->record[p];
+  }
+  int minute = 0;
+  int format_pass = timer.Add("formatting pass", [&shown, &minute] {
+    minute = (minute + 1) % (18 * 60);  // a new minute, 06:00 to 23:59: a full pass
+    const platform::LocalDateTime now{2026, 12, 23, 6 + minute / 60, minute % 60, 0};
+    const char* text = shown->format.FormatIfDue(shown->settings, &shown->records, now,
+                                                 &shown->output_file);
+    g_sink = static_cast<size_t>(text[0]);
+  });
+
+  // A full refresh of all 27 pages from the in-process site, beside curl
+  // fetching the same URLs.
+  speed::LoopbackSite site(site_bodies);
+  if (!site.Start()) {
+    fprintf(stderr, "speed_table: cannot start the loopback site\n");
+    return 1;
+  }
+  std::string host = "127.0.0.1:" + std::to_string(site.port());
+  std::unique_ptr<test_support::RuutixListing> fetching = test_support::MakeListing(host);
+  std::string one_tag_a_page;
+  for (int p = 1, page = 0; page < kPageCount; p += kPageChannelCounts[page++])
+    one_tag_a_page += ChannelTable[p];
+  bool refresh_failed = false;
+  auto refresh = [&fetching, &one_tag_a_page, &refresh_failed] {
+    fetching->refresh_gate.MakeDue();
+    fetching->RefreshIfDue("3", "e", "k", "", one_tag_a_page.c_str());
+    if (fetching->refresh_gate.interval_minutes() != 360) refresh_failed = true;
+  };
+  long before = site.answered();
+  refresh();
+  long requests_per_refresh = site.answered() - before;
+  std::vector<std::string> urls;
+  for (const PagePair& pair : g_pairs) {
+    urls.push_back("http://" + host + pair.current_path);
+    urls.push_back("http://" + host + pair.next_path);
+  }
+  bool have_curl = RunCurl(urls);
+  int full_refresh = timer.Add("full refresh", refresh, 1);
+  int curl = have_curl ? timer.Add("curl", [&urls] { RunCurl(urls); }, 1) : -1;
+
+  printf("speed_table: %d rounds of %s\n", rounds, "every case in turn");
+  fflush(stdout);
+  timer.Run(rounds);
+
+  // ---- the figures -------------------------------------------------------------
+  std::vector<TableRow> rows;
+  auto ratio_row = [&rows](const std::string& what, double aim, double measured, const char* fmt) {
+    char aim_text[16];
+    snprintf(aim_text, sizeof aim_text, "<= %g", aim);
+    rows.push_back(TableRow{what, aim_text, measured, fmt, measured <= aim});
+  };
+  auto info_row = [&rows](const std::string& what, double measured, const char* fmt) {
+    rows.push_back(TableRow{what, "", measured, fmt, true});
+  };
+
+  double copy = timer.Median(page_copy);
+  double floor16 = timer.Fastest(full_floor);
+  const double gb = static_cast<double>(full.size()) * 1e-9;
+  info_row("page 16 (" + std::to_string(full.size()) + " bytes), memchr of a byte it lacks, GB/s",
+           gb / timer.Median(full_floor[0]), "%.1f");
+  info_row("page 16, memchr through every '<', GB/s", gb / timer.Median(full_floor[1]), "%.1f");
+  info_row("page 16, memmem through every cell opening, GB/s", gb / timer.Median(full_floor[2]),
+           "%.1f");
+  ratio_row("ReplaceAll, page 16, cell opening: page scans per pass", 1.5,
+            (timer.Median(ours_page[0]) - copy) / floor16, "%.2f");
+  info_row("  the same, in memmem scans", (timer.Median(ours_page[0]) - copy) /
+           timer.Median(full_floor[kMemmemScan]), "%.2f");
+  for (int k = 0; k < 3; ++k)
+    ratio_row(std::string("ReplaceAll / restart version, page 16, ") + kPageNeedleNames[k], 1.0,
+              (timer.Median(ours_page[k]) - copy) / (timer.Median(restart_page[k]) - copy),
+              "%.3f");
+  double row_copy_s = timer.Median(row_copy);
+  ratio_row("ReplaceAll / restart version, short row (3 calls)", 1.0,
+            (timer.Median(ours_row) - row_copy_s) / (timer.Median(restart_row) - row_copy_s),
+            "%.3f");
+  info_row("  short row (3 calls), ours, ns", (timer.Median(ours_row) - row_copy_s) * 1e9, "%.0f");
+  info_row("  short row (3 calls), restart version, ns",
+           (timer.Median(restart_row) - row_copy_s) * 1e9, "%.0f");
+
+  double worst = 0, worst_memmem = 0;
+  int worst_page = 0;
+  for (int page = 0; page < kPageCount; ++page) {
+    double r = (timer.Median(scrape[page]) - timer.Median(pair_copy[page])) /
+               timer.Fastest(pair_floor[page]);
+    char what[80];
+    snprintf(what, sizeof what, "scrape of page pair %2d / floor of its two pages", page + 1);
+    ratio_row(what, 4.0, r, "%.1f");
+    if (r > worst) worst = r, worst_page = page + 1;
+    double to_memmem = (timer.Median(scrape[page]) - timer.Median(pair_copy[page])) /
+                       timer.Median(pair_floor[page][kMemmemScan]);
+    if (to_memmem > worst_memmem) worst_memmem = to_memmem;
+  }
+  ratio_row("scrape, worst pair (page " + std::to_string(worst_page) + ") / floor", 4.0, worst,
+            "%.1f");
+  info_row("  worst pair / memmem scan of its pages", worst_memmem, "%.1f");
+
+  double fill_in_scrape = timer.Median(all_with_template) - timer.Median(all_tag_free);
+  double fill_reference = timer.Median(fill_by_replace);
+  double per_row = programmes.empty() ? 0 : 1.0 / static_cast<double>(programmes.size());
+  info_row("row filling in the scrape, ns per row (" + std::to_string(programmes.size()) + " rows)",
+           fill_in_scrape * per_row * 1e9, "%.0f");
+  info_row("  3 ReplaceAll calls on the same rows, ns per row", fill_reference * per_row * 1e9,
+           "%.0f");
+  ratio_row("row filling in the scrape / 3 ReplaceAll calls per row", 1.0,
+            fill_in_scrape / fill_reference, "%.2f");
+  info_row("row filling, share of the scrape of all pairs, %",
+           100.0 * fill_in_scrape / timer.Median(all_with_template), "%.0f");
+
+  char what[96];
+  snprintf(what, sizeof what, "formatting pass, %d channels, us", kFormatChannels);
+  ratio_row(what, 15.0, timer.Median(format_pass) * 1e6, "%.1f");
+
+  snprintf(what, sizeof what, "full refresh from the loopback site (%ld requests), ms",
+           requests_per_refresh);
+  info_row(what, timer.Median(full_refresh) * 1e3, "%.1f");
+  if (curl >= 0) {
+    snprintf(what, sizeof what, "  curl, the same %zu URLs, ms", urls.size());
+    info_row(what, timer.Median(curl) * 1e3, "%.1f");
+    ratio_row("full refresh / curl on the same URLs", 1.5,
+              timer.Median(full_refresh) / timer.Median(curl), "%.2f");
+  } else {
+    rows.push_back(TableRow{"full refresh / curl: curl not installed (or failed)", "<= 1.5", 0,
+                            "n/a", false});
+  }
+  PrintTable(rows);
+  printf("\n%.1f MB of pages in 27 pairs; each figure a median of %d interleaved samples.\n",
+         static_cast<double>(page_bytes) / 1e6, rounds);
+  if (refresh_failed) {
+    fprintf(stderr, "speed_table: a refresh from the loopback site failed\n");
+    return 1;
+  }
+  return 0;
+}
