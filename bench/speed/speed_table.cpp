@@ -4,11 +4,13 @@
 //   speed_table --pages FOLDER [--rounds N]
 //
 // FOLDER holds pgN_current.html and pgN_next.html (N = 1..27), as
-// tools/save_speed_pages.py writes them. The floor of a text is the fastest
-// of three plain scans of its bytes: memchr for a byte it lacks (which only
-// reads it), memchr through every '<', and memmem through every
-// "<td class=\"". The memmem scan alone, the floor of earlier benchmarks,
-// is shown beside it for the scrape and ReplaceAll.
+// tools/save_speed_pages.py writes them. The floor of a text is the faster
+// of two plain scans that visit its marks in one pass: memchr through every
+// '<' and memmem through every "<td class=\"". memchr for a byte the text
+// lacks only streams it through the cache (twenty times faster than either
+// scan that stops at marks) and is shown as that, not as a floor; the
+// memmem scan alone, the floor of earlier benchmarks, is shown beside the
+// scrape and ReplaceAll.
 // All cases are timed interleaved (InterleavedTimer), so ratios are taken
 // between medians of the same rounds. The table is a report: it is printed
 // whole whether or not an aim is met, and the exit status says only whether
@@ -107,6 +109,11 @@ size_t MemmemEvery(const std::string& text) {
 using Scan = size_t (*)(const std::string&);
 const Scan kFloorScans[] = {&MemchrAbsent, &MemchrEvery, &MemmemEvery};
 const int kMemmemScan = 2;  // its index there
+
+// The floor among a text's scans: the faster of those that stop at marks.
+double Floor(const InterleavedTimer& timer, const std::vector<int>& scans) {
+  return timer.Fastest({scans[1], scans[2]});
+}
 
 // The floor scans of `texts` as cases; their ids.
 std::vector<int> AddFloor(InterleavedTimer* timer, const std::string& name,
@@ -421,7 +428,7 @@ int main(int argc, char** argv) {
   };
 
   double copy = timer.Median(page_copy);
-  double floor16 = timer.Fastest(full_floor);
+  double floor16 = Floor(timer, full_floor);
   const double gb = static_cast<double>(full.size()) * 1e-9;
   info_row("page 16 (" + std::to_string(full.size()) + " bytes), memchr of a byte it lacks, GB/s",
            gb / timer.Median(full_floor[0]), "%.1f");
@@ -448,7 +455,7 @@ int main(int argc, char** argv) {
   int worst_page = 0;
   for (int page = 0; page < kPageCount; ++page) {
     double r = (timer.Median(scrape[page]) - timer.Median(pair_copy[page])) /
-               timer.Fastest(pair_floor[page]);
+               Floor(timer, pair_floor[page]);
     char what[80];
     snprintf(what, sizeof what, "scrape of page pair %2d / floor of its two pages", page + 1);
     ratio_row(what, 4.0, r, "%.1f");
