@@ -36,6 +36,45 @@ bool ReplaceOnce(char* text, size_t capacity, const char* needle, const char* re
   return complete;
 }
 
+// Offsets into the replacement still to be read, innermost last. A few
+// live in place; deeper nesting (a replacement completing an occurrence
+// inside one still being read, again and again) spills to the heap.
+class PendingReads {
+ public:
+  bool empty() const { return size_ == 0; }
+  size_t& back() { return size_ <= kInline ? inline_[size_ - 1] : spilled_.back(); }
+  void push() {
+    if (size_ < kInline) inline_[size_] = 0;
+    else spilled_.push_back(0);
+    ++size_;
+  }
+  void pop() {
+    if (size_ > kInline) spilled_.pop_back();
+    --size_;
+  }
+
+ private:
+  static const size_t kInline = 16;
+  size_t inline_[kInline];
+  std::vector<size_t> spilled_;
+  size_t size_ = 0;
+};
+
+// The leftmost occurrence of `needle` (length n) in the output's last
+// `back` characters (each one an input character, back < n) followed by
+// the unread input `r`: returns how many of those characters it begins
+// before the end of the output, or 0 when none begins there.
+size_t StraddleStart(const char* out, size_t w, size_t back, const char* r, const char* needle,
+                     size_t n) {
+  for (size_t j = back; j > 0; --j) {
+    const char* start = out + w - j;
+    if (start[0] == needle[0] && memcmp(start, needle, j) == 0 &&
+        strncmp(r, needle + j, n - j) == 0)
+      return j;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* replacement,
@@ -44,9 +83,8 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   if (strstr(replacement, needle) != nullptr) {
     return ReplaceOnce(text, capacity, needle, replacement, scratch, scratch_capacity);
   }
-  if (strstr(text, needle) == nullptr) return true;
 
-  // The result is built in scratch[0, w), which never holds an occurrence.
+  // The result is built in out[0, w), which never holds an occurrence.
   // The leftmost occurrence of the whole changed text is the first one to
   // end (they all have the same length), so characters are pushed in order
   // and an occurrence is removed as soon as the pushed text ends with it;
@@ -56,47 +94,76 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   // the needle length - 1 input characters after them are pushed one at a
   // time (an occurrence may straddle them); the rest of the input goes in
   // runs up to its next occurrence.
+  //
+  // A replacement no longer than the needle never makes the result longer
+  // than the input read so far, so the result is built in `text` itself,
+  // behind the reading position. A longer one is built in `scratch` and
+  // copied back, from the first occurrence on.
   const size_t needle_length = strlen(needle);
   const size_t replacement_length = strlen(replacement);
   const char last = needle[needle_length - 1];
   const size_t limit = (capacity < scratch_capacity ? capacity : scratch_capacity) - 1;
 
-  // Offsets into `replacement` still to be read, innermost last.
-  std::vector<size_t> pending;
+  const char* r = text;
+  // The text before the first occurrence stays as it is (cut at the limit).
+  const char* first = strstr(text, needle);
+  size_t head = first ? static_cast<size_t>(first - text) : strlen(text);
+  if (!first) return true;
+  if (head > limit) {
+    text[limit] = '\0';
+    return false;
+  }
+  const bool in_place = replacement_length <= needle_length;
+  char* const out = in_place ? text : scratch;
+  if (!in_place) memcpy(scratch, text, head);
+  size_t w = head;
+  // out[0, low) has not changed since the start.
+  size_t low = head;
+  r = first + needle_length;
+  // Input characters at the end of out[0, w), in a row: [0, w].
+  size_t input_run = 0;
 
+  PendingReads pending;
+  pending.push();
   // Each replacement removes a needle; the bound stops rule sets that would
   // rewrite for ever within the capacity.
-  size_t budget = 8 * (limit + 1) + 1024;
-  size_t w = 0;
-  // Input characters at the end of scratch[0, w), in a row: [0, w].
-  size_t input_run = 0;
-  const char* r = text;
+  size_t budget = 8 * (limit + 1) + 1024 - 1;
   bool complete = true;
   for (;;) {
     if (pending.empty() && (input_run + 1 >= needle_length || input_run == w)) {
       // No occurrence can begin before the last needle length - 1 input
-      // characters pushed, so the next one is found in the input itself.
+      // characters pushed, so the next one straddles them or lies in the
+      // unread input.
       size_t back = input_run < needle_length - 1 ? input_run : needle_length - 1;
-      const char* found = strstr(r - back, needle);
-      size_t run = found ? (found >= r ? static_cast<size_t>(found - r) : 0) : strlen(r);
+      size_t straddle = StraddleStart(out, w, back, r, needle, needle_length);
+      const char* found;
+      size_t run;
+      if (straddle > 0) {
+        found = r;
+        run = 0;
+      } else {
+        found = strstr(r, needle);
+        run = found ? static_cast<size_t>(found - r) : strlen(r);
+      }
       size_t n = run < limit - w ? run : limit - w;
-      memcpy(scratch + w, r, n);
+      if (out + w != r) memmove(out + w, r, n);
       w += n;
       r += n;
       input_run += n;
       if (n < run) { complete = false; break; }
       if (!found) break;
-      w -= static_cast<size_t>(r - found);  // the part already pushed
-      r = found + needle_length;
+      w -= straddle;  // the part already pushed
+      if (w < low) low = w;
+      r += needle_length - straddle;
       input_run = 0;
       if (budget-- == 0) { complete = false; break; }
-      pending.push_back(0);
+      pending.push();
       continue;
     }
     char c;
     if (!pending.empty()) {
       size_t& k = pending.back();
-      if (k == replacement_length) { pending.pop_back(); continue; }
+      if (k == replacement_length) { pending.pop(); continue; }
       c = replacement[k++];
       input_run = 0;
     } else {
@@ -105,16 +172,19 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
       ++input_run;
     }
     if (w == limit) { complete = false; break; }
-    scratch[w++] = c;
+    out[w++] = c;
     if (c == last && w >= needle_length &&
-        memcmp(scratch + w - needle_length, needle, needle_length) == 0) {
+        memcmp(out + w - needle_length, needle, needle_length) == 0) {
       w -= needle_length;
+      if (w < low) low = w;
       input_run = 0;
       if (budget-- == 0) { complete = false; break; }
-      pending.push_back(0);
+      // A finished read under the new one would only wait to be dropped.
+      if (!pending.empty() && pending.back() == replacement_length) pending.pop();
+      pending.push();
     }
   }
-  memcpy(text, scratch, w);
+  if (!in_place && w > low) memcpy(text + low, scratch + low, w - low);
   text[w] = '\0';
   return complete;
 }
