@@ -60,10 +60,10 @@ class PendingReads {
   size_t size_ = 0;
 };
 
-// The leftmost occurrence of `needle` (length n) in the output's last
-// `back` characters (each one an input character, back < n) followed by
-// the unread input `r`: returns how many of those characters it begins
-// before the end of the output, or 0 when none begins there.
+// The leftmost occurrence of `needle` (length n) that begins in the
+// output's last `back` characters (back < n) and goes on into the unread
+// input `r`: returns how many characters before the output's end it
+// begins, or 0 when none does.
 size_t StraddleStart(const char* out, size_t w, size_t back, const char* r, const char* needle,
                      size_t n) {
   for (size_t j = back; j > 0; --j) {
@@ -86,14 +86,15 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
 
   // The result is built in out[0, w), which never holds an occurrence.
   // The leftmost occurrence of the whole changed text is the first one to
-  // end (they all have the same length), so characters are pushed in order
-  // and an occurrence is removed as soon as the pushed text ends with it;
-  // then the replacement is read next, followed by what was still unread.
-  // Pending replacement reads form a stack, since a replacement can complete
-  // an occurrence before it has been read whole. Replacement characters and
-  // the needle length - 1 input characters after them are pushed one at a
-  // time (an occurrence may straddle them); the rest of the input goes in
-  // runs up to its next occurrence.
+  // end (they all have the same length): with no replacement being read it
+  // begins in the last needle length - 1 characters of the result and goes
+  // on into the unread input, or lies in the unread input, which goes into
+  // the result in runs up to there. Then the replacement is read next,
+  // followed by what was still unread. When an occurrence can end inside
+  // the replacement, its characters are pushed one at a time and an
+  // occurrence removed as soon as the pushed text ends with it; pending
+  // replacement reads form a stack, since a replacement can complete an
+  // occurrence before it has been read whole.
   //
   // A replacement no longer than the needle never makes the result longer
   // than the input read so far, so the result is built in `text` itself,
@@ -103,12 +104,13 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   const size_t replacement_length = strlen(replacement);
   const char last = needle[needle_length - 1];
   const size_t limit = (capacity < scratch_capacity ? capacity : scratch_capacity) - 1;
+  // Whether an occurrence can end inside the replacement at all.
+  const bool can_end_inside = memchr(replacement, last, replacement_length) != nullptr;
 
-  const char* r = text;
   // The text before the first occurrence stays as it is (cut at the limit).
   const char* first = strstr(text, needle);
-  size_t head = first ? static_cast<size_t>(first - text) : strlen(text);
   if (!first) return true;
+  size_t head = static_cast<size_t>(first - text);
   if (head > limit) {
     text[limit] = '\0';
     return false;
@@ -119,22 +121,45 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   size_t w = head;
   // out[0, low) has not changed since the start.
   size_t low = head;
-  r = first + needle_length;
-  // Input characters at the end of out[0, w), in a row: [0, w].
-  size_t input_run = 0;
+  const char* r = first + needle_length;
 
   PendingReads pending;
-  pending.push();
   // Each replacement removes a needle; the bound stops rule sets that would
   // rewrite for ever within the capacity.
   size_t budget = 8 * (limit + 1) + 1024 - 1;
   bool complete = true;
+  bool replaced = true;  // an occurrence was just removed at w
+  // Near the limit, everything after a replacement goes one character at a
+  // time, so a cut falls where it always fell: the input characters after
+  // a replacement too, up to needle length - 1 of them, before runs again.
+  bool near_limit = false;
+  size_t input_run = 0;  // input characters at the end of out[0, w), in a row
   for (;;) {
-    if (pending.empty() && (input_run + 1 >= needle_length || input_run == w)) {
-      // No occurrence can begin before the last needle length - 1 input
-      // characters pushed, so the next one straddles them or lies in the
-      // unread input.
-      size_t back = input_run < needle_length - 1 ? input_run : needle_length - 1;
+    if (replaced) {
+      replaced = false;
+      input_run = 0;
+      if (w + replacement_length + 2 * needle_length > limit) near_limit = true;
+      // The whole replacement at once, when no occurrence ends in it (none
+      // in the result's last needle length - 1 characters and it).
+      if (!near_limit) {
+        memcpy(out + w, replacement, replacement_length);
+        size_t from = w < needle_length - 1 ? 0 : w - (needle_length - 1);
+        if (!can_end_inside || !memmem(out + from, w + replacement_length - from, needle,
+                                       needle_length)) {
+          w += replacement_length;
+          continue;
+        }
+      }
+      pending.push();
+    }
+    if (pending.empty() && w + 2 * needle_length > limit) near_limit = true;
+    if (pending.empty() &&
+        (!near_limit || input_run + 1 >= needle_length || input_run == w)) {
+      // Away from the limit the result's last needle length - 1 characters
+      // may begin an occurrence; near it, only input characters are left
+      // there by then.
+      size_t tail = near_limit ? input_run : w;
+      size_t back = tail < needle_length - 1 ? tail : needle_length - 1;
       size_t straddle = StraddleStart(out, w, back, r, needle, needle_length);
       const char* found;
       size_t run;
@@ -155,9 +180,8 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
       w -= straddle;  // the part already pushed
       if (w < low) low = w;
       r += needle_length - straddle;
-      input_run = 0;
       if (budget-- == 0) { complete = false; break; }
-      pending.push();
+      replaced = true;
       continue;
     }
     char c;
@@ -177,11 +201,10 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
         memcmp(out + w - needle_length, needle, needle_length) == 0) {
       w -= needle_length;
       if (w < low) low = w;
-      input_run = 0;
       if (budget-- == 0) { complete = false; break; }
       // A finished read under the new one would only wait to be dropped.
       if (!pending.empty() && pending.back() == replacement_length) pending.pop();
-      pending.push();
+      replaced = true;
     }
   }
   if (!in_place && w > low) memcpy(text + low, scratch + low, w - low);
