@@ -68,11 +68,22 @@ size_t StraddleStart(const char* out, size_t w, size_t back, const char* r, cons
                      size_t n) {
   for (size_t j = back; j > 0; --j) {
     const char* start = out + w - j;
-    if (start[0] == needle[0] && memcmp(start, needle, j) == 0 &&
+    if (start[0] == needle[0] && r[0] == needle[j] && memcmp(start, needle, j) == 0 &&
         strncmp(r, needle + j, n - j) == 0)
       return j;
   }
   return 0;
+}
+
+// Whether `needle` (length n) occurs in the `length` bytes at `text`.
+bool Holds(const char* text, size_t length, const char* needle, size_t n) {
+  for (const char* end = text + length; static_cast<size_t>(end - text) >= n; ++text) {
+    size_t starts = static_cast<size_t>(end - text) - (n - 1);
+    text = static_cast<const char*>(memchr(text, needle[0], starts));
+    if (!text) return false;
+    if (memcmp(text, needle, n) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -80,7 +91,13 @@ size_t StraddleStart(const char* out, size_t w, size_t back, const char* r, cons
 bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* replacement,
                 char* scratch, size_t scratch_capacity) {
   if (capacity == 0 || scratch_capacity == 0 || needle[0] == '\0') return true;
-  if (strstr(replacement, needle) != nullptr) {
+  // Needles are short: counted here rather than through a call, and so is
+  // whether the replacement is long enough to hold the needle.
+  size_t needle_length = 1;
+  while (needle[needle_length] != '\0') ++needle_length;
+  size_t at_least = 0;
+  while (at_least < needle_length && replacement[at_least] != '\0') ++at_least;
+  if (at_least == needle_length && strstr(replacement, needle) != nullptr) {
     return ReplaceOnce(text, capacity, needle, replacement, scratch, scratch_capacity);
   }
 
@@ -100,13 +117,7 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   // than the input read so far, so the result is built in `text` itself,
   // behind the reading position. A longer one is built in `scratch` and
   // copied back, from the first occurrence on.
-  const size_t needle_length = strlen(needle);
-  const size_t replacement_length = strlen(replacement);
-  const char last = needle[needle_length - 1];
   const size_t limit = (capacity < scratch_capacity ? capacity : scratch_capacity) - 1;
-  // Whether an occurrence can end inside the replacement at all.
-  const bool can_end_inside = memchr(replacement, last, replacement_length) != nullptr;
-
   // The text before the first occurrence stays as it is (cut at the limit).
   const char* first = strstr(text, needle);
   if (!first) return true;
@@ -115,13 +126,39 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
     text[limit] = '\0';
     return false;
   }
+  const char last = needle[needle_length - 1];
+  const size_t replacement_length =
+      at_least < needle_length ? at_least : needle_length + strlen(replacement + needle_length);
+  // Whether an occurrence can end inside the replacement at all (a short
+  // replacement looked at here rather than through a call).
+  bool can_end_inside = false;
+  if (replacement_length > 32)
+    can_end_inside = memchr(replacement, last, replacement_length) != nullptr;
+  else
+    for (size_t i = 0; i < replacement_length; ++i) can_end_inside |= replacement[i] == last;
   const bool in_place = replacement_length <= needle_length;
+  // A replacement that makes no new occurrence, with no other occurrence
+  // after it and the result well inside the limit (a row, say): the rest of
+  // the text moved in place.
+  const char* const after = first + needle_length;
+  if (!can_end_inside && replacement_length + 1 >= needle_length &&
+      StraddleStart(replacement, replacement_length, needle_length - 1, after, needle,
+                    needle_length) == 0 &&
+      strstr(after, needle) == nullptr) {
+    size_t rest = strlen(after);
+    if (head + replacement_length + rest + 2 * needle_length <= limit) {
+      memmove(text + head + replacement_length, after, rest + 1);
+      memcpy(text + head, replacement, replacement_length);
+      return true;
+    }
+  }
+
   char* const out = in_place ? text : scratch;
   if (!in_place) memcpy(scratch, text, head);
   size_t w = head;
   // out[0, low) has not changed since the start.
   size_t low = head;
-  const char* r = first + needle_length;
+  const char* r = after;
 
   PendingReads pending;
   // Each replacement removes a needle; the bound stops rule sets that would
@@ -144,8 +181,8 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
       if (!near_limit) {
         memcpy(out + w, replacement, replacement_length);
         size_t from = w < needle_length - 1 ? 0 : w - (needle_length - 1);
-        if (!can_end_inside || !memmem(out + from, w + replacement_length - from, needle,
-                                       needle_length)) {
+        if (!can_end_inside ||
+            !Holds(out + from, w + replacement_length - from, needle, needle_length)) {
           w += replacement_length;
           continue;
         }
