@@ -4,7 +4,9 @@
 //
 // Whatever the pages hold, every slot of the page keeps its old record when
 // the page fails, and otherwise gets a well-formed record: day key, the
-// before-sentinel first, the after-sentinel last.
+// before-sentinel first, the after-sentinel last. And the row template
+// filled from its pieces, with values cut from the current-day page, is the
+// row the three ReplaceAll calls make.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -17,6 +19,9 @@
 #include "ruutix/refresh/channels.h"
 #include "ruutix/refresh/listing_settings.h"
 #include "ruutix/refresh/refresh.h"
+#include "ruutix/refresh/row_template.h"
+#include "ruutix/text/bounded_text.h"
+#include "ruutix/text/replace_all.h"
 
 namespace {
 
@@ -38,6 +43,32 @@ void CheckRecord(const std::string& record) {
   size_t last = record.rfind("<rEt>9999", record.size() - 5);
   if (last == std::string::npos || last < 6) __builtin_trap();
   if (record.find('\0') != std::string::npos) __builtin_trap();
+}
+
+// The template's row from its pieces against the three replacements in
+// order (a cut row ending in "%b").
+void CheckRowTemplate(const char* row_template, const std::string& values_text) {
+  static ruutix::RowTemplate* pieces = new ruutix::RowTemplate();
+  static char row[ruutix::kRowTextBytes], scratch[ruutix::kRowTextBytes];
+  static char expected[ruutix::kRowTextBytes];
+  const std::string time = values_text.substr(0, 5);
+  const std::string title = values_text.substr(time.size(), 700);
+  const std::string link = values_text.substr(time.size() + title.size(), 300);
+  const ruutix::RowValues values{time.c_str(), title.c_str(), link.c_str()};
+  pieces->Use(row_template);
+  pieces->Fill(values, row, scratch);
+
+  ruutix::CopyText(expected, sizeof expected, row_template);
+  const char* const tags[] = {"[aika]", "[ohjelma]", "[linkki]"};
+  const char* const texts[] = {values.time, values.title, values.link};
+  bool whole = true;
+  for (int i = 0; i < 3; ++i)
+    whole = ruutix::ReplaceAll(expected, sizeof expected, tags[i], texts[i], scratch,
+                               sizeof scratch) &&
+            whole;
+  size_t length = strlen(expected);
+  if (!whole && length >= 2) memcpy(expected + length - 2, "%b", 2);
+  if (strcmp(row, expected) != 0) __builtin_trap();
 }
 
 }  // namespace
@@ -69,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::make_unique<ruutix::RefreshStage>("127.0.0.1:18080");
   const ruutix::ListingSettings settings = ruutix::ReadListingSettings(
       "3", "e", links ? "k" : "e", row_template.c_str(), layout.c_str());
+  CheckRowTemplate(settings.row_template, g_current);
   const bool failed = !stage->Refresh(settings, records, &ServeInput, &FixedLocal);
   // A tag of this page may also match one on another page, which is then
   // fetched too, and either page may be the one that failed. So a failed

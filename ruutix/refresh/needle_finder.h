@@ -7,11 +7,13 @@
 
 namespace ruutix {
 
-// The place in `needle` to scan for: '=' or '<' are rarer in a listing
-// page than letters, so fewer false starts are compared.
+// The place in `needle` to scan for: the byte of it that a listing page
+// holds fewest of (the bytes of the scrape's needles, rarest first), so
+// fewer false starts are compared.
 inline size_t AnchorOf(const char* needle) {
-  if (const char* eq = strchr(needle, '=')) return static_cast<size_t>(eq - needle);
-  if (const char* lt = strchr(needle, '<')) return static_cast<size_t>(lt - needle);
+  static const char kRarestFirst[] = "gfdvmc=<h";
+  for (const char* c = kRarestFirst; *c; ++c)
+    if (const char* at = strchr(needle, *c)) return static_cast<size_t>(at - needle);
   return 0;
 }
 

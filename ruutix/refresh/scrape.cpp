@@ -8,7 +8,6 @@
 #include "ruutix/refresh/needle_finder.h"
 #include "ruutix/refresh/record_format.h"
 #include "ruutix/text/bounded_text.h"
-#include "ruutix/text/replace_all.h"
 
 namespace ruutix {
 
@@ -77,22 +76,22 @@ PageScraper::PageScraper(const char* site_host) {
   CopyText(link_prefix_ + length, sizeof link_prefix_ - length, site_host);
 }
 
-void PageScraper::FillRow(const char* row_template, const char* time, const char* title,
-                          const char* link) {
-  char* row = row_;
-  CopyText(row, kRowTextBytes, row_template);
-  bool whole = ReplaceAll(row, kRowTextBytes, "[aika]", time, row_scratch_, kRowTextBytes);
-  whole = ReplaceAll(row, kRowTextBytes, "[ohjelma]", title, row_scratch_, kRowTextBytes) && whole;
-  whole = ReplaceAll(row, kRowTextBytes, "[linkki]", link, row_scratch_, kRowTextBytes) && whole;
-  // A row cut at its capacity still ends in the template's line break, so
-  // the rows shown after it do not run on in the same line.
-  size_t length = strlen(row);
-  if (!whole && length >= 2) memcpy(row + length - 2, "%b", 2);
+bool PageScraper::AddProgrammeRow(TextBuilder* out, const char* key, const RowValues& values,
+                                  size_t reserve) {
+  size_t length = row_template_.AssembledLength(values);
+  if (length == RowTemplate::kReplaced) {
+    row_template_.Replace(values, row_, row_scratch_);
+    return AddRow(out, key, row_, reserve);
+  }
+  if (kRowTimeLength + length + kRowMarkLength + reserve > out->Room()) return false;
+  out->Append({key, kRowTimeLength});
+  row_template_.AppendAssembled(values, out);
+  out->Append({kRowMark, kRowMarkLength});
+  return true;
 }
 
 int PageScraper::ExtractProgrammes(const char* cell, size_t length, const char* link_prefix,
-                                   const char* row_template, TextBuilder* out, size_t reserve,
-                                   int max_rows) {
+                                   TextBuilder* out, size_t reserve, int max_rows) {
   // The search position carries from one programme block to the next.
   const long end = static_cast<long>(length);
   NeedleFinder blocks(cell, length, "class=\"program");
@@ -149,8 +148,7 @@ int PageScraper::ExtractProgrammes(const char* cell, size_t length, const char* 
     CopyBytes(title_, kTitleTextBytes, cell + title_start, static_cast<size_t>(p - title_start));
     TrimTitle(title_);
 
-    FillRow(row_template, time, title_, link_);
-    if (!AddRow(out, key, row_, reserve)) break;
+    if (!AddProgrammeRow(out, key, {time, title_, link_}, reserve)) break;
     ++rows;
   }
   return rows;
@@ -158,10 +156,11 @@ int PageScraper::ExtractProgrammes(const char* cell, size_t length, const char* 
 
 bool PageScraper::PageHasProgramme(const MarkedPage& page, int channel_count,
                                    const ListingSettings& settings) {
+  row_template_.Use(settings.row_template);
   for (int column = 1; column <= channel_count; ++column) {
     size_t cell_length = GatherColumn(page, column, channel_count, cell_, kCellTextBytes);
     TextBuilder scratch(part_, kRecordPartBytes);
-    if (ExtractProgrammes(cell_, cell_length, "", settings.row_template, &scratch, 0, 1) > 0)
+    if (ExtractProgrammes(cell_, cell_length, "", &scratch, 0, 1) > 0)
       return true;
   }
   return false;
@@ -175,9 +174,9 @@ void PageScraper::ScrapePagePair(int page_index, const MarkedPage& current,
   const int count = kPageChannelCounts[page_index];
   for (int column = 1; column <= count; ++column) records->record[first + column - 1].clear();
 
-  FillRow(settings.row_template, "", kSentinelTitle, link_prefix_);
+  row_template_.Use(settings.row_template);
   char sentinel[kRowTextBytes];
-  CopyText(sentinel, sizeof sentinel, row_);
+  row_template_.Fill({"", kSentinelTitle, link_prefix_}, sentinel, row_scratch_);
   // Room every channel text keeps for its closing rows: the after-sentinel
   // row (pass 2) or the mark that ends the last row.
   const size_t closing = kRowTimeLength + strlen(sentinel) + kRowMarkLength;
@@ -197,8 +196,8 @@ void PageScraper::ScrapePagePair(int page_index, const MarkedPage& current,
         out.Append(kRowMark);
         AddRow(&out, kBeforeTimeText, sentinel, 0);
       }
-      ExtractProgrammes(cell_, cell_length, link_prefix_, settings.row_template, &out,
-                        pass == 2 ? closing : 0, kAllRows);
+      ExtractProgrammes(cell_, cell_length, link_prefix_, &out, pass == 2 ? closing : 0,
+                        kAllRows);
       if (pass == 2) AddRow(&out, kAfterTimeText, sentinel, 0);
       records->record[position].append(out.text(), out.length());
     }

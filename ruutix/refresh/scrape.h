@@ -9,6 +9,7 @@
 #include "ruutix/refresh/channel_records.h"
 #include "ruutix/refresh/listing_settings.h"
 #include "ruutix/refresh/page_marks.h"
+#include "ruutix/refresh/row_template.h"
 #include "ruutix/refresh/site_host.h"
 
 namespace ruutix {
@@ -19,8 +20,6 @@ class TextBuilder;
 const size_t kCellTextBytes = 307200;
 // One day's part of a channel record.
 const size_t kRecordPartBytes = 307200;
-// One row as the row template makes it.
-const size_t kRowTextBytes = 1024;
 const size_t kTitleTextBytes = 512;
 // "%l", a site host of up to 255 characters and 127 of the page's address.
 const size_t kLinkTextBytes = 2 + kMaxSiteHostLength + 128;
@@ -50,17 +49,21 @@ class PageScraper {
   // whole with `reserve` characters to spare, at most `max_rows` of them;
   // returns how many.
   int ExtractProgrammes(const char* cell, size_t length, const char* link_prefix,
-                        const char* row_template, TextBuilder* out, size_t reserve,
-                        int max_rows);
-  // row_ = the template with "[aika]", "[ohjelma]" and "[linkki]" replaced
-  // in that order. A row cut at the capacity still ends in "%b".
-  void FillRow(const char* row_template, const char* time, const char* title, const char* link);
+                        TextBuilder* out, size_t reserve, int max_rows);
+  // One row: time, the row template filled in, mark. Fits whole or is left
+  // out; returns whether it went in. `reserve` keeps room for what must
+  // follow.
+  bool AddProgrammeRow(TextBuilder* out, const char* key, const RowValues& values,
+                       size_t reserve);
+
+  // The row template of the settings of the last scrape, in its pieces.
+  RowTemplate row_template_;
 
   char link_prefix_[kLinkTextBytes];  // "%l" and the site host
   char cell_[kCellTextBytes];
   char part_[kRecordPartBytes];
   char row_[kRowTextBytes];
-  char row_scratch_[kRowTextBytes];  // ReplaceAll's work area for rows
+  char row_scratch_[kRowTextBytes];  // the row template's work area
   char link_[kLinkTextBytes];
   char title_[kTitleTextBytes];
 };

@@ -36,67 +36,195 @@ bool ReplaceOnce(char* text, size_t capacity, const char* needle, const char* re
   return complete;
 }
 
+// Offsets into the replacement still to be read, innermost last. A few
+// live in place; deeper nesting (a replacement completing an occurrence
+// inside one still being read, again and again) spills to the heap.
+class PendingReads {
+ public:
+  bool empty() const { return size_ == 0; }
+  size_t& back() { return size_ <= kInline ? inline_[size_ - 1] : spilled_.back(); }
+  void push() {
+    if (size_ < kInline) inline_[size_] = 0;
+    else spilled_.push_back(0);
+    ++size_;
+  }
+  void pop() {
+    if (size_ > kInline) spilled_.pop_back();
+    --size_;
+  }
+
+ private:
+  static const size_t kInline = 16;
+  size_t inline_[kInline];
+  std::vector<size_t> spilled_;
+  size_t size_ = 0;
+};
+
+// The leftmost occurrence of `needle` (length n) that begins in the
+// output's last `back` characters (back < n) and goes on into the unread
+// input `r`: returns how many characters before the output's end it
+// begins, or 0 when none does.
+size_t StraddleStart(const char* out, size_t w, size_t back, const char* r, const char* needle,
+                     size_t n) {
+  for (size_t j = back; j > 0; --j) {
+    const char* start = out + w - j;
+    if (start[0] == needle[0] && r[0] == needle[j] && memcmp(start, needle, j) == 0 &&
+        strncmp(r, needle + j, n - j) == 0)
+      return j;
+  }
+  return 0;
+}
+
+// Whether `needle` (length n) occurs in the `length` bytes at `text`.
+bool Holds(const char* text, size_t length, const char* needle, size_t n) {
+  for (const char* end = text + length; static_cast<size_t>(end - text) >= n; ++text) {
+    size_t starts = static_cast<size_t>(end - text) - (n - 1);
+    text = static_cast<const char*>(memchr(text, needle[0], starts));
+    if (!text) return false;
+    if (memcmp(text, needle, n) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* replacement,
                 char* scratch, size_t scratch_capacity) {
   if (capacity == 0 || scratch_capacity == 0 || needle[0] == '\0') return true;
-  if (strstr(replacement, needle) != nullptr) {
+  // Needles are short: counted here rather than through a call, and so is
+  // whether the replacement is long enough to hold the needle.
+  size_t needle_length = 1;
+  while (needle[needle_length] != '\0') ++needle_length;
+  size_t at_least = 0;
+  while (at_least < needle_length && replacement[at_least] != '\0') ++at_least;
+  if (at_least == needle_length && strstr(replacement, needle) != nullptr) {
     return ReplaceOnce(text, capacity, needle, replacement, scratch, scratch_capacity);
   }
-  if (strstr(text, needle) == nullptr) return true;
 
-  // The result is built in scratch[0, w), which never holds an occurrence.
+  // The result is built in out[0, w), which never holds an occurrence.
   // The leftmost occurrence of the whole changed text is the first one to
-  // end (they all have the same length), so characters are pushed in order
-  // and an occurrence is removed as soon as the pushed text ends with it;
-  // then the replacement is read next, followed by what was still unread.
-  // Pending replacement reads form a stack, since a replacement can complete
-  // an occurrence before it has been read whole. Replacement characters and
-  // the needle length - 1 input characters after them are pushed one at a
-  // time (an occurrence may straddle them); the rest of the input goes in
-  // runs up to its next occurrence.
-  const size_t needle_length = strlen(needle);
-  const size_t replacement_length = strlen(replacement);
-  const char last = needle[needle_length - 1];
+  // end (they all have the same length): with no replacement being read it
+  // begins in the last needle length - 1 characters of the result and goes
+  // on into the unread input, or lies in the unread input, which goes into
+  // the result in runs up to there. Then the replacement is read next,
+  // followed by what was still unread. When an occurrence can end inside
+  // the replacement, its characters are pushed one at a time and an
+  // occurrence removed as soon as the pushed text ends with it; pending
+  // replacement reads form a stack, since a replacement can complete an
+  // occurrence before it has been read whole.
+  //
+  // A replacement no longer than the needle never makes the result longer
+  // than the input read so far, so the result is built in `text` itself,
+  // behind the reading position. A longer one is built in `scratch` and
+  // copied back, from the first occurrence on.
   const size_t limit = (capacity < scratch_capacity ? capacity : scratch_capacity) - 1;
+  // The text before the first occurrence stays as it is (cut at the limit).
+  const char* first = strstr(text, needle);
+  if (!first) return true;
+  size_t head = static_cast<size_t>(first - text);
+  if (head > limit) {
+    text[limit] = '\0';
+    return false;
+  }
+  const char last = needle[needle_length - 1];
+  const size_t replacement_length =
+      at_least < needle_length ? at_least : needle_length + strlen(replacement + needle_length);
+  // Whether an occurrence can end inside the replacement at all (a short
+  // replacement looked at here rather than through a call).
+  bool can_end_inside = false;
+  if (replacement_length > 32)
+    can_end_inside = memchr(replacement, last, replacement_length) != nullptr;
+  else
+    for (size_t i = 0; i < replacement_length; ++i) can_end_inside |= replacement[i] == last;
+  const bool in_place = replacement_length <= needle_length;
+  // A replacement that makes no new occurrence, with no other occurrence
+  // after it and the result well inside the limit (a row, say): the rest of
+  // the text moved in place.
+  const char* const after = first + needle_length;
+  if (!can_end_inside && replacement_length + 1 >= needle_length &&
+      StraddleStart(replacement, replacement_length, needle_length - 1, after, needle,
+                    needle_length) == 0 &&
+      strstr(after, needle) == nullptr) {
+    size_t rest = strlen(after);
+    if (head + replacement_length + rest + 2 * needle_length <= limit) {
+      memmove(text + head + replacement_length, after, rest + 1);
+      memcpy(text + head, replacement, replacement_length);
+      return true;
+    }
+  }
 
-  // Offsets into `replacement` still to be read, innermost last.
-  std::vector<size_t> pending;
+  char* const out = in_place ? text : scratch;
+  if (!in_place) memcpy(scratch, text, head);
+  size_t w = head;
+  // out[0, low) has not changed since the start.
+  size_t low = head;
+  const char* r = after;
 
+  PendingReads pending;
   // Each replacement removes a needle; the bound stops rule sets that would
   // rewrite for ever within the capacity.
-  size_t budget = 8 * (limit + 1) + 1024;
-  size_t w = 0;
-  // Input characters at the end of scratch[0, w), in a row: [0, w].
-  size_t input_run = 0;
-  const char* r = text;
+  size_t budget = 8 * (limit + 1) + 1024 - 1;
   bool complete = true;
+  bool replaced = true;  // an occurrence was just removed at w
+  // Near the limit, everything after a replacement goes one character at a
+  // time, so a cut falls where it always fell: the input characters after
+  // a replacement too, up to needle length - 1 of them, before runs again.
+  bool near_limit = false;
+  size_t input_run = 0;  // input characters at the end of out[0, w), in a row
   for (;;) {
-    if (pending.empty() && (input_run + 1 >= needle_length || input_run == w)) {
-      // No occurrence can begin before the last needle length - 1 input
-      // characters pushed, so the next one is found in the input itself.
-      size_t back = input_run < needle_length - 1 ? input_run : needle_length - 1;
-      const char* found = strstr(r - back, needle);
-      size_t run = found ? (found >= r ? static_cast<size_t>(found - r) : 0) : strlen(r);
+    if (replaced) {
+      replaced = false;
+      input_run = 0;
+      if (w + replacement_length + 2 * needle_length > limit) near_limit = true;
+      // The whole replacement at once, when no occurrence ends in it (none
+      // in the result's last needle length - 1 characters and it).
+      if (!near_limit) {
+        memcpy(out + w, replacement, replacement_length);
+        size_t from = w < needle_length - 1 ? 0 : w - (needle_length - 1);
+        if (!can_end_inside ||
+            !Holds(out + from, w + replacement_length - from, needle, needle_length)) {
+          w += replacement_length;
+          continue;
+        }
+      }
+      pending.push();
+    }
+    if (pending.empty() && w + 2 * needle_length > limit) near_limit = true;
+    if (pending.empty() &&
+        (!near_limit || input_run + 1 >= needle_length || input_run == w)) {
+      // Away from the limit the result's last needle length - 1 characters
+      // may begin an occurrence; near it, only input characters are left
+      // there by then.
+      size_t tail = near_limit ? input_run : w;
+      size_t back = tail < needle_length - 1 ? tail : needle_length - 1;
+      size_t straddle = StraddleStart(out, w, back, r, needle, needle_length);
+      const char* found;
+      size_t run;
+      if (straddle > 0) {
+        found = r;
+        run = 0;
+      } else {
+        found = strstr(r, needle);
+        run = found ? static_cast<size_t>(found - r) : strlen(r);
+      }
       size_t n = run < limit - w ? run : limit - w;
-      memcpy(scratch + w, r, n);
+      if (out + w != r) memmove(out + w, r, n);
       w += n;
       r += n;
       input_run += n;
       if (n < run) { complete = false; break; }
       if (!found) break;
-      w -= static_cast<size_t>(r - found);  // the part already pushed
-      r = found + needle_length;
-      input_run = 0;
+      w -= straddle;  // the part already pushed
+      if (w < low) low = w;
+      r += needle_length - straddle;
       if (budget-- == 0) { complete = false; break; }
-      pending.push_back(0);
+      replaced = true;
       continue;
     }
     char c;
     if (!pending.empty()) {
       size_t& k = pending.back();
-      if (k == replacement_length) { pending.pop_back(); continue; }
+      if (k == replacement_length) { pending.pop(); continue; }
       c = replacement[k++];
       input_run = 0;
     } else {
@@ -105,16 +233,18 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
       ++input_run;
     }
     if (w == limit) { complete = false; break; }
-    scratch[w++] = c;
+    out[w++] = c;
     if (c == last && w >= needle_length &&
-        memcmp(scratch + w - needle_length, needle, needle_length) == 0) {
+        memcmp(out + w - needle_length, needle, needle_length) == 0) {
       w -= needle_length;
-      input_run = 0;
+      if (w < low) low = w;
       if (budget-- == 0) { complete = false; break; }
-      pending.push_back(0);
+      // A finished read under the new one would only wait to be dropped.
+      if (!pending.empty() && pending.back() == replacement_length) pending.pop();
+      replaced = true;
     }
   }
-  memcpy(text, scratch, w);
+  if (!in_place && w > low) memcpy(text + low, scratch + low, w - low);
   text[w] = '\0';
   return complete;
 }

@@ -12,9 +12,11 @@ namespace ruutix {
 // "&" when "&amp;" is replaced by "&").
 //
 // It gives the result of searching again from the start after each
-// replacement in time linear in the text: the text is rebuilt once in
-// `scratch`, and after a replacement only the last needle length - 1
-// characters before it can begin a new occurrence.
+// replacement in one search pass over the text: after a replacement only
+// the last needle length - 1 characters before its end can begin a new
+// occurrence. The result is built in `text` itself when the replacement is
+// no longer than the needle, else in `scratch` from the first occurrence on
+// (a lone occurrence in a short text is replaced in place).
 //
 // When `replacement` holds `needle` itself, repeating would never end:
 // then each occurrence of the original text is replaced once, left to right.

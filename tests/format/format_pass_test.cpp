@@ -178,6 +178,10 @@ TEST_F(FormatPassTest, EntitiesAreDecodedInOrder) {
       {"&amp;#228;", "&#228;"},
       {"&#039;&#229;&#246;&#196;&#233;&quot;", "'\xE5\xF6\xC4\xE9\""},
       {"&lt;&#228", "&lt;&#228"},
+      // An entity made by an earlier pass is decoded by the later ones.
+      {"&am&nbsp;p;", "&"},
+      {"&#2&nbsp;28;", "\xE4"},
+      {"&am&nbsp;p;quot;", "\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
