@@ -8,6 +8,10 @@ namespace ruutix {
 
 namespace {
 
+// Texts up to this long are changed in place one occurrence at a time when
+// that is sure to give the same result (see ReplaceAll).
+const size_t kShortText = 1024;
+
 // One pass, left to right, over the original occurrences only.
 bool ReplaceOnce(char* text, size_t capacity, const char* needle, const char* replacement,
                  char* scratch, size_t scratch_capacity) {
@@ -91,13 +95,14 @@ bool Holds(const char* text, size_t length, const char* needle, size_t n) {
 bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* replacement,
                 char* scratch, size_t scratch_capacity) {
   if (capacity == 0 || scratch_capacity == 0 || needle[0] == '\0') return true;
-  // Needles are short: counted here rather than through a call, and so is
-  // whether the replacement is long enough to hold the needle.
-  size_t needle_length = 1;
-  while (needle[needle_length] != '\0') ++needle_length;
-  size_t at_least = 0;
-  while (at_least < needle_length && replacement[at_least] != '\0') ++at_least;
-  if (at_least == needle_length && strstr(replacement, needle) != nullptr) {
+  const size_t needle_length = strlen(needle);
+  const char last = needle[needle_length - 1];
+  const size_t replacement_length = strlen(replacement);
+  // Whether an occurrence can end inside the replacement at all.
+  const bool can_end_inside = memchr(replacement, last, replacement_length) != nullptr;
+  // A replacement that holds the needle holds its last character too.
+  if (can_end_inside && replacement_length >= needle_length &&
+      strstr(replacement, needle) != nullptr) {
     return ReplaceOnce(text, capacity, needle, replacement, scratch, scratch_capacity);
   }
 
@@ -126,32 +131,29 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
     text[limit] = '\0';
     return false;
   }
-  const char last = needle[needle_length - 1];
-  const size_t replacement_length =
-      at_least < needle_length ? at_least : needle_length + strlen(replacement + needle_length);
-  // Whether an occurrence can end inside the replacement at all (a short
-  // replacement looked at here rather than through a call).
-  bool can_end_inside = false;
-  if (replacement_length > 32)
-    can_end_inside = memchr(replacement, last, replacement_length) != nullptr;
-  else
-    for (size_t i = 0; i < replacement_length; ++i) can_end_inside |= replacement[i] == last;
   const bool in_place = replacement_length <= needle_length;
-  // A replacement that makes no new occurrence, with no other occurrence
-  // after it and the result well inside the limit (a row, say): the rest of
-  // the text moved in place.
-  const char* const after = first + needle_length;
-  if (!can_end_inside && replacement_length + 1 >= needle_length &&
-      StraddleStart(replacement, replacement_length, needle_length - 1, after, needle,
-                    needle_length) == 0 &&
-      strstr(after, needle) == nullptr) {
-    size_t rest = strlen(after);
-    if (head + replacement_length + rest + 2 * needle_length <= limit) {
-      memmove(text + head + replacement_length, after, rest + 1);
-      memcpy(text + head, replacement, replacement_length);
-      return true;
+  // A short text (a row, say) and a replacement in which no occurrence can
+  // end and which no occurrence can span: the next occurrence begins at
+  // most needle length - 1 characters before the replacement's end, so
+  // each occurrence is replaced in place and the search goes on from there,
+  // while the text stays well inside the limit. Where it would not, the
+  // general pass below takes over from the text as it is by then, in the
+  // same state it would have reached itself.
+  if (!can_end_inside && replacement_length + 1 >= needle_length) {
+    const size_t back = replacement_length < needle_length - 1 ? replacement_length
+                                                               : needle_length - 1;
+    size_t length = head + needle_length + strlen(first + needle_length);
+    while (length <= kShortText && length + replacement_length + 2 * needle_length <= limit) {
+      char* at = text + head;
+      memmove(at + replacement_length, at + needle_length, length - head - needle_length + 1);
+      memcpy(at, replacement, replacement_length);
+      length = length - needle_length + replacement_length;
+      first = strstr(at + replacement_length - back, needle);
+      if (!first) return true;
+      head = static_cast<size_t>(first - text);
     }
   }
+  const char* const after = first + needle_length;
 
   char* const out = in_place ? text : scratch;
   if (!in_place) memcpy(scratch, text, head);
