@@ -7,26 +7,16 @@
 //   RunMeInBackground("3", "e", "e", "", "[yle1]%b[mtv3]")
 //   ProgressBar("[yle1]")         -> " 52"
 //
-// The one instance of the plug-in's state is made at load and lives here.
-// RunMeInBackground runs the refresh stage (when due) and the formatting
-// stage on the caller's thread; ProgressBar may run on other threads beside
-// them and shares only the channel records with them (see
-// ruutix/refresh/channel_records.h).
+// The one instance of the plug-in's state (ruutix::Listing, with its thread
+// rules) is made at load and lives here.
 #include <string.h>
 
 #include <new>
 
-#include "platform/clock.h"
 #include "plugin_api/load_hooks.h"
 #include "plugin_api/plugin_api.h"
-#include "ruutix/format/format.h"
-#include "ruutix/format/output_file.h"
+#include "ruutix/front.h"
 #include "ruutix/progress/progress_bar.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/fetch_page.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/refresh.h"
-#include "ruutix/refresh/refresh_gate.h"
 #include "ruutix/refresh/site_host.h"
 
 namespace {
@@ -57,28 +47,14 @@ struct LoadSettings {
   }
 };
 
-// Everything the plug-in keeps from one call to the next.
-struct Ruutix {
-  explicit Ruutix(const LoadSettings& load)
-      : refresh(load.site_host), output_file(load.output_path) {}
-
-  ruutix::RefreshGate refresh_gate;
-  ruutix::ListingSettings settings;
-  ruutix::ChannelRecords records;
-  ruutix::RefreshStage refresh;
-  ruutix::FormatStage format;
-  ruutix::OutputFile output_file;
-  ruutix::ProgressBar progress;
-};
-
 // Null before load, after unload, and when load found no memory: then the
 // data functions answer with the empty text and "0".
-Ruutix* g_ruutix = nullptr;
+ruutix::Listing* g_ruutix = nullptr;
 
 void Load() {
   try {
     LoadSettings load;
-    g_ruutix = new (std::nothrow) Ruutix(load);
+    g_ruutix = new (std::nothrow) ruutix::Listing(load.site_host, load.output_path);
   } catch (...) {
     g_ruutix = nullptr;
   }
@@ -111,28 +87,21 @@ PLUGIN_EXPORT const char* PLUGIN_CALL RunMeInBackground(const char* row_count,
                                                         const char* links,
                                                         const char* row_template,
                                                         const char* layout) {
-  Ruutix* r = g_ruutix;
+  ruutix::Listing* r = g_ruutix;
   if (!r) return "";
   try {
-    if (r->refresh_gate.BeginIfDue(platform::UtcNowFileTime())) {
-      r->settings = ruutix::ReadListingSettings(ArgText(row_count), ArgText(file_output),
-                                                ArgText(links), ArgText(row_template),
-                                                ArgText(layout));
-      r->refresh_gate.End(r->refresh.Refresh(r->settings, &r->records,
-                                             &ruutix::FetchWithHttpClient, &platform::LocalNow));
-    }
-    return r->format.FormatIfDue(r->settings, &r->records, platform::LocalNow(),
-                                 &r->output_file);
+    return r->Run(ArgText(row_count), ArgText(file_output), ArgText(links),
+                  ArgText(row_template), ArgText(layout));
   } catch (...) {
     return r->format.text();
   }
 }
 
 PLUGIN_EXPORT const char* PLUGIN_CALL ProgressBar(const char* tag) {
-  Ruutix* r = g_ruutix;
+  ruutix::Listing* r = g_ruutix;
   if (!r) return ruutix::kUnknownTagAnswer;
   try {
-    return r->progress.Answer(r->records, ArgText(tag), platform::LocalNow());
+    return r->Progress(ArgText(tag));
   } catch (...) {
     return ruutix::kUnknownTagAnswer;
   }

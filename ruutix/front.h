@@ -1,0 +1,59 @@
+// The plug-in's state as one type: the listing settings, the channel
+// records, both stages, the output file and the progress bar, with the
+// page fetcher and the clocks they use. front.cpp makes the one instance
+// the exports run on; tests, fuzzers and benchmarks make their own and set
+// the fetcher and the clocks.
+//
+// Run and RefreshIfDue run on the thread that calls RunMeInBackground;
+// Progress may run on other threads beside them and shares only the
+// channel records with them (see ruutix/refresh/channel_records.h).
+#pragma once
+
+#include "platform/clock.h"
+#include "ruutix/format/format.h"
+#include "ruutix/format/output_file.h"
+#include "ruutix/progress/progress_bar.h"
+#include "ruutix/refresh/channel_records.h"
+#include "ruutix/refresh/fetch_page.h"
+#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/refresh/refresh.h"
+#include "ruutix/refresh/refresh_gate.h"
+
+namespace ruutix {
+
+struct Listing {
+  Listing(const char* site_host, const char* output_path)
+      : refresh(site_host), output_file(output_path) {}
+
+  // RunMeInBackground: the refresh when due, then the formatting pass.
+  const char* Run(const char* row_count, const char* file_output, const char* links,
+                  const char* row_template, const char* layout) {
+    RefreshIfDue(row_count, file_output, links, row_template, layout);
+    return format.FormatIfDue(settings, &records, local_clock(), &output_file);
+  }
+
+  // The first of them: the settings read and the pages fetched when due.
+  void RefreshIfDue(const char* row_count, const char* file_output, const char* links,
+                    const char* row_template, const char* layout) {
+    if (!refresh_gate.BeginIfDue(utc_clock())) return;
+    settings = ReadListingSettings(row_count, file_output, links, row_template, layout);
+    refresh_gate.End(refresh.Refresh(settings, &records, fetcher, local_clock));
+  }
+
+  // ProgressBar.
+  const char* Progress(const char* tag) { return progress.Answer(records, tag, local_clock()); }
+
+  PageFetcher fetcher = &FetchWithHttpClient;
+  platform::UtcNowFn utc_clock = &platform::UtcNowFileTime;
+  platform::LocalNowFn local_clock = &platform::LocalNow;
+
+  RefreshGate refresh_gate;
+  ListingSettings settings;
+  ChannelRecords records;
+  RefreshStage refresh;
+  FormatStage format;
+  OutputFile output_file;
+  ProgressBar progress;
+};
+
+}  // namespace ruutix
