@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "bench/plain_scans.h"
 #include "platform/clock.h"
 #include "ruutix/http/url.h"
 #include "ruutix/refresh/channel_records.h"
@@ -77,19 +78,6 @@ void ScrapePair(int page_index) {
                             g_records.get());
 }
 
-// One plain pass: memmem for the cell openings' common start.
-size_t PlainPass(const std::string& text) {
-  static const char kNeedle[] = "<td class=\"";
-  size_t found = 0;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (const void* hit = memmem(p, static_cast<size_t>(end - p), kNeedle, sizeof kNeedle - 1)) {
-    ++found;
-    p = static_cast<const char*>(hit) + 1;
-  }
-  return found;
-}
-
 void BM_ScrapeFullPair(benchmark::State& state) {
   size_t bytes = g_pairs[kFullPage].current.size() + g_pairs[kFullPage].next.size();
   for (auto _ : state) ScrapePair(kFullPage);
@@ -99,8 +87,8 @@ void BM_ScrapeFullPair(benchmark::State& state) {
 void BM_PlainPassFullPair(benchmark::State& state) {
   size_t bytes = g_pairs[kFullPage].current.size() + g_pairs[kFullPage].next.size();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PlainPass(g_pairs[kFullPage].current));
-    benchmark::DoNotOptimize(PlainPass(g_pairs[kFullPage].next));
+    benchmark::DoNotOptimize(bench::CountCellOpenings(g_pairs[kFullPage].current));
+    benchmark::DoNotOptimize(bench::CountCellOpenings(g_pairs[kFullPage].next));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
@@ -123,8 +111,8 @@ void BM_ScrapeAllPairs(benchmark::State& state) {
 void BM_PlainPassAllPairs(benchmark::State& state) {
   for (auto _ : state)
     for (const PagePair& pair : g_pairs) {
-      benchmark::DoNotOptimize(PlainPass(pair.current));
-      benchmark::DoNotOptimize(PlainPass(pair.next));
+      benchmark::DoNotOptimize(bench::CountCellOpenings(pair.current));
+      benchmark::DoNotOptimize(bench::CountCellOpenings(pair.next));
     }
 }
 

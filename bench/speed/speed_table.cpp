@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/plain_scans.h"
 #include "bench/speed/interleaved_timer.h"
 #include "bench/speed/loopback_site.h"
 #include "platform/clock.h"
@@ -94,20 +95,8 @@ size_t MemchrEvery(const std::string& text) {
   return found;
 }
 
-size_t MemmemEvery(const std::string& text) {
-  static const char kNeedle[] = "<td class=\"";
-  size_t found = 0;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (const void* hit = memmem(p, static_cast<size_t>(end - p), kNeedle, sizeof kNeedle - 1)) {
-    ++found;
-    p = static_cast<const char*>(hit) + 1;
-  }
-  return found;
-}
-
 using Scan = size_t (*)(const std::string&);
-const Scan kFloorScans[] = {&MemchrAbsent, &MemchrEvery, &MemmemEvery};
+const Scan kFloorScans[] = {&MemchrAbsent, &MemchrEvery, &bench::CountCellOpenings};
 const int kMemmemScan = 2;  // its index there
 
 // The floor among a text's scans: the faster of those that stop at marks.
