@@ -22,6 +22,7 @@ import unittest
 import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 from site_client import ListingSite  # noqa: E402
+from stepped_host import clock_env, library_with_clock  # noqa: E402
 
 NO_LISTING = b"VIRHE: Ohjelmatietoja ei kyetty hakemaan"
 SITE_DATE, SITE_TIME = "2026-12-23", "20:15"
@@ -72,12 +73,14 @@ def faketime_library():
 
 
 class Host:
-    """plughost with Ruutix, making `calls` listing calls two seconds apart;
-    natively under libfaketime with the time read from a file at each call."""
+    """plughost with Ruutix, making `calls` listing calls two seconds apart.
+    With `fake_time` the library's clock reads the time from a file at each
+    call (natively under libfaketime, under Wine the file-clock build)."""
 
     def __init__(self, build, calls, file_output="e", fake_time=None, limit_file_size=None):
         self.build = build
-        args = ["--every", "2", "--times", str(calls), build.library("Ruutix"),
+        library = library_with_clock(build, "Ruutix") if fake_time else build.library("Ruutix")
+        args = ["--every", "2", "--times", str(calls), library,
                 "RunMeInBackground", "3", file_output, "e", "", LAYOUT]
         env = dict(os.environ)
         if not build.windows:
@@ -87,9 +90,7 @@ class Host:
             handle, self.time_file = tempfile.mkstemp(suffix=".time", dir=build.tmp_dir())
             os.close(handle)
             self.set_time(fake_time)
-            env.update({"LD_PRELOAD": faketime_library(), "FAKETIME_TIMESTAMP_FILE": self.time_file,
-                        "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-                        "TZ": "Europe/Helsinki"})
+            env.update(clock_env(build, self.time_file))
             env.pop("FAKETIME", None)
 
         def limits():
@@ -103,8 +104,11 @@ class Host:
                                         stdin=subprocess.DEVNULL, env=env, preexec_fn=limits)
 
     def set_time(self, text):
-        with open(self.time_file, "w") as f:
+        # Whole or not at all: a clock that reads a half-written file falls
+        # back to the system's time.
+        with open(self.time_file + ".tmp", "w") as f:
             f.write(text + "\n")
+        os.replace(self.time_file + ".tmp", self.time_file)
 
     def lift_file_size_limit(self):
         hard = resource.prlimit(self.process.pid, resource.RLIMIT_FSIZE)[1]
@@ -152,13 +156,16 @@ class FaultTable(unittest.TestCase):
 
     def test_first_refresh_under_each_fault(self):
         # No record held yet: a failed page shows the error text; the others
-        # show the listing.
-        clean = self.host(1).next_text()
+        # show the listing. The library's clock is the site's: its pages are
+        # those of its fixed date and time, and on the live clock a late hour
+        # would find none of their programmes still to come.
+        site_time = "%s %s:00" % (SITE_DATE, SITE_TIME)
+        clean = self.host(1, fake_time=site_time).next_text()
         self.assertTrue(is_listing(clean), clean)
         for mode, day, fails in network_cases(NETWORK_FAULTS):
             with self.subTest(mode=mode, day=day):
                 self.set_fault(mode, day)
-                shown = self.host(1).next_text()
+                shown = self.host(1, fake_time=site_time).next_text()
                 self.clear_fault(mode)
                 if fails:
                     self.assertEqual(NO_LISTING, shown)
