@@ -41,18 +41,23 @@ struct CharTable {
 };
 const CharTable kCharTable;
 
-// Bit 1 << kind: the value cannot take part in a new occurrence of that
-// tag. Also the value's length.
-unsigned InertFor(const char* value, size_t* length) {
-  unsigned outside = 0, brackets = 0;
+// Bit 1 << kind, for each kind in `wanted`: the value cannot take part in
+// a new occurrence of that tag (0 when it holds a bracket). Also the
+// value's length. Characters are looked up one by one only until each
+// wanted tag has one outside its letters, most often the first; then only
+// brackets matter, and the C library finds them.
+unsigned InertFor(const char* value, unsigned wanted, size_t* length) {
+  unsigned outside = 0;
   const char* c = value;
-  for (; *c; ++c) {
+  for (; *c != '\0' && (outside & wanted) != wanted; ++c) {
     unsigned bits = kCharTable.bits[static_cast<unsigned char>(*c)];
+    if (bits & kBracket) return 0;
     outside |= bits;
-    brackets |= bits & kBracket;
   }
-  *length = static_cast<size_t>(c - value);
-  return brackets ? 0 : outside;
+  size_t rest = strcspn(c, "[]");
+  if (c[rest] != '\0') return 0;
+  *length = static_cast<size_t>(c - value) + rest;
+  return outside & wanted;
 }
 
 const char* ValueOf(const RowValues& values, int kind) {
@@ -97,13 +102,12 @@ size_t RowTemplate::AssembledLength(const RowValues& values) const {
   size_t length = source_length_;
   for (int kind = 1; kind <= 3; ++kind) {
     if (tag_count_[kind] == 0) continue;
-    size_t value_length;
-    unsigned inert = InertFor(ValueOf(values, kind), &value_length);
     // A value in the text must not make a new tag of its own pass or of a
     // later one.
     unsigned later = 0;
     for (int k = kind; k <= 3; ++k) later |= 1u << k;
-    if ((inert & later) != later) return kReplaced;
+    size_t value_length;
+    if (InertFor(ValueOf(values, kind), later, &value_length) != later) return kReplaced;
     length = length - tag_count_[kind] * kTags[kind].length + tag_count_[kind] * value_length;
     if (length > kRowTextBytes - 1) return kReplaced;
   }
