@@ -8,8 +8,8 @@ namespace ruutix {
 
 namespace {
 
-// Texts up to this long are changed in place one occurrence at a time when
-// that is sure to give the same result (see ReplaceAll).
+// Texts up to this long have their first occurrence replaced in place
+// (see ReplaceFirstInPlace).
 const size_t kShortText = 1024;
 
 // One pass, left to right, over the original occurrences only.
@@ -90,17 +90,18 @@ bool Holds(const char* text, size_t length, const char* needle, size_t n) {
   return false;
 }
 
-}  // namespace
-
-bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* replacement,
-                char* scratch, size_t scratch_capacity) {
-  if (capacity == 0 || scratch_capacity == 0 || needle[0] == '\0') return true;
-  const size_t needle_length = strlen(needle);
+// The pass over the whole text from its leftmost occurrence `first`, after
+// `replaced_before` replacements made in it already (they count against
+// the bound on rewriting).
+bool ReplaceFrom(char* text, size_t capacity, const char* first, const char* needle,
+                 size_t needle_length, const char* replacement, size_t replacement_length,
+                 char* scratch, size_t scratch_capacity, size_t replaced_before) {
   const char last = needle[needle_length - 1];
-  const size_t replacement_length = strlen(replacement);
   // Whether an occurrence can end inside the replacement at all.
   const bool can_end_inside = memchr(replacement, last, replacement_length) != nullptr;
-  // A replacement that holds the needle holds its last character too.
+  // A replacement that holds the needle holds its last character too. It
+  // is found before any replacement is made (one made in place is put back
+  // when an occurrence ends inside it).
   if (can_end_inside && replacement_length >= needle_length &&
       strstr(replacement, needle) != nullptr) {
     return ReplaceOnce(text, capacity, needle, replacement, scratch, scratch_capacity);
@@ -123,36 +124,14 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   // behind the reading position. A longer one is built in `scratch` and
   // copied back, from the first occurrence on.
   const size_t limit = (capacity < scratch_capacity ? capacity : scratch_capacity) - 1;
-  // The text before the first occurrence stays as it is (cut at the limit).
-  const char* first = strstr(text, needle);
   if (!first) return true;
+  // The text before the first occurrence stays as it is (cut at the limit).
   size_t head = static_cast<size_t>(first - text);
   if (head > limit) {
     text[limit] = '\0';
     return false;
   }
   const bool in_place = replacement_length <= needle_length;
-  // A short text (a row, say) and a replacement in which no occurrence can
-  // end and which no occurrence can span: the next occurrence begins at
-  // most needle length - 1 characters before the replacement's end, so
-  // each occurrence is replaced in place and the search goes on from there,
-  // while the text stays well inside the limit. Where it would not, the
-  // general pass below takes over from the text as it is by then, in the
-  // same state it would have reached itself.
-  if (!can_end_inside && replacement_length + 1 >= needle_length) {
-    const size_t back = replacement_length < needle_length - 1 ? replacement_length
-                                                               : needle_length - 1;
-    size_t length = head + needle_length + strlen(first + needle_length);
-    while (length <= kShortText && length + replacement_length + 2 * needle_length <= limit) {
-      char* at = text + head;
-      memmove(at + replacement_length, at + needle_length, length - head - needle_length + 1);
-      memcpy(at, replacement, replacement_length);
-      length = length - needle_length + replacement_length;
-      first = strstr(at + replacement_length - back, needle);
-      if (!first) return true;
-      head = static_cast<size_t>(first - text);
-    }
-  }
   const char* const after = first + needle_length;
 
   char* const out = in_place ? text : scratch;
@@ -165,7 +144,7 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   PendingReads pending;
   // Each replacement removes a needle; the bound stops rule sets that would
   // rewrite for ever within the capacity.
-  size_t budget = 8 * (limit + 1) + 1024 - 1;
+  size_t budget = 8 * (limit + 1) + 1024 - 1 - replaced_before;
   bool complete = true;
   bool replaced = true;  // an occurrence was just removed at w
   // Near the limit, everything after a replacement goes one character at a
@@ -249,6 +228,86 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   if (!in_place && w > low) memcpy(text + low, scratch + low, w - low);
   text[w] = '\0';
   return complete;
+}
+
+// The leftmost occurrence of `needle` in the short text at `text`, which
+// is `length` characters long, and the needle's length. The place where
+// its first character first appears is tried first, as in a short text it
+// is often the one (and its length comes with a match); else the C
+// library's search.
+const char* FindInShort(const char* text, size_t length, const char* needle,
+                        size_t* needle_length) {
+  const char* at = static_cast<const char*>(memchr(text, needle[0], length));
+  if (!at) return nullptr;
+  size_t k = 1;  // stops at the text's zero at the latest
+  while (needle[k] != '\0' && at[k] == needle[k]) ++k;
+  if (needle[k] == '\0') {
+    *needle_length = k;
+    return at;
+  }
+  *needle_length = k + strlen(needle + k);
+  return strstr(text, needle);
+}
+
+// A short text well inside the limit has its first occurrence replaced in
+// place. The text before it holds no occurrence, so the search from the
+// start would find the next one no earlier than needle length - 1
+// characters before the replacement, and it goes on from there. When none
+// is left, that is the result. When the next one ends inside the
+// replacement (which may hold the needle itself), the occurrence is put
+// back and the general pass makes the result from the start; otherwise it
+// goes on from the next occurrence, as it would after its own first
+// replacement. Returns true when the result is made; else `*first` is the
+// leftmost occurrence and `*replaced` how many were replaced (0 or 1).
+bool ReplaceFirstInPlace(char* text, size_t length, size_t limit, const char* needle,
+                         size_t needle_length, const char* replacement,
+                         size_t replacement_length, const char** first, size_t* replaced) {
+  if (length + replacement_length + 2 * needle_length > limit) return false;
+  const size_t back = needle_length - 1;
+  const size_t head = static_cast<size_t>(*first - text);
+  char* at = text + head;
+  size_t tail = length - head - needle_length + 1;  // the zero included
+  memmove(at + replacement_length, at + needle_length, tail);
+  memcpy(at, replacement, replacement_length);
+  const char* next = strstr(head < back ? text : at - back, needle);
+  if (next == nullptr) return true;
+  if (next + back < at + replacement_length) {
+    // It ends inside the replacement: put the occurrence back.
+    memmove(at + needle_length, at + replacement_length, tail);
+    memcpy(at, needle, needle_length);
+    return false;
+  }
+  *first = next;
+  *replaced = 1;
+  return false;
+}
+
+}  // namespace
+
+bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* replacement,
+                char* scratch, size_t scratch_capacity) {
+  if (capacity == 0 || scratch_capacity == 0 || needle[0] == '\0') return true;
+  size_t needle_length;
+  const char* first;
+  size_t replaced = 0;
+  const size_t length = strnlen(text, kShortText + 1);
+  if (length <= kShortText && scratch_capacity >= capacity) {
+    first = FindInShort(text, length, needle, &needle_length);
+    if (!first) return true;
+    const size_t replacement_length = strlen(replacement);
+    if (ReplaceFirstInPlace(text, length, capacity - 1, needle, needle_length, replacement,
+                            replacement_length, &first, &replaced))
+      return true;
+    return ReplaceFrom(text, capacity, first, needle, needle_length, replacement,
+                       replacement_length, scratch, scratch_capacity, replaced);
+  }
+  needle_length = strlen(needle);
+  first = strstr(text, needle);
+  // Without an occurrence the text stays as it is; a text longer than the
+  // scratch area may still need a cut, which the general pass makes.
+  if (!first && scratch_capacity >= capacity) return true;
+  return ReplaceFrom(text, capacity, first, needle, needle_length, replacement,
+                     strlen(replacement), scratch, scratch_capacity, replaced);
 }
 
 }  // namespace ruutix

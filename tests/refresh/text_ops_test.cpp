@@ -102,6 +102,7 @@ TEST(TextOpsTest, ReplaceAllKnownCases) {
       {"aaa", "aa", "a", "a", "overlapping occurrences"},
       {"xyz", "q", "r", "xyz", "no occurrence"},
       {"[aika] [aika]", "[aika]", "", " ", "empty replacement"},
+      {"aabcbc", "abc", "", "", "a new occurrence across an empty replacement"},
       {"[ohjelma]", "[ohjelma]", "a [ohjelma] b", "a [ohjelma] b",
        "replacement holds the needle: once"},
       {"x[o]y[o]", "[o]", "[o][o]", "x[o][o]y[o][o]", "holds the needle, left to right"},
