@@ -42,6 +42,16 @@ void InterleavedTimer::Run(int rounds) {
   }
 }
 
+double InterleavedTimer::MedianRatio(int a, int b, int base) const {
+  std::vector<double> ratios;
+  for (size_t round = 0; round < cases_[base].seconds.size(); ++round) {
+    double floor = cases_[base].seconds[round];
+    ratios.push_back((cases_[a].seconds[round] - floor) / (cases_[b].seconds[round] - floor));
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  return ratios[ratios.size() / 2];
+}
+
 double InterleavedTimer::Fastest(const std::vector<int>& ids) const {
   double best = 0;
   for (int id : ids)

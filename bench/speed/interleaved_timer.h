@@ -27,6 +27,11 @@ class InterleavedTimer {
   // The smallest median among `ids`.
   double Fastest(const std::vector<int>& ids) const;
 
+  // The median over the rounds of (a - base) / (b - base), each taken from
+  // the samples of one round: the cases of a round run one after another,
+  // so the ratio holds where the machine's pace changes between rounds.
+  double MedianRatio(int a, int b, int base) const;
+
  private:
   struct Case {
     std::string name;

@@ -120,7 +120,10 @@ std::vector<int> AddFloor(InterleavedTimer* timer, const std::string& name,
 // ---- ReplaceAll --------------------------------------------------------------
 
 // The replacement that searches from the start after every replacement.
-void RestartReplaceAll(char* text, size_t capacity, const char* needle, const char* replacement) {
+// Called out of line, as ReplaceAll is from its library: inlined here, it
+// would have the lengths of the constant needles counted at build time.
+__attribute__((noinline)) void RestartReplaceAll(char* text, size_t capacity, const char* needle,
+                                                 const char* replacement) {
   size_t n = strlen(needle), r = strlen(replacement);
   size_t length = strlen(text);
   for (char* at; (at = strstr(text, needle)) != nullptr;) {
@@ -155,6 +158,33 @@ void FillRowByReplaceAll(const char* row_template, const Programme& p, bool rest
       ReplaceAll(g_row, sizeof g_row, tags[i], values[i]->c_str(), g_row_scratch,
                  sizeof g_row_scratch);
   }
+}
+
+// Other short texts: a title's entity passes, and texts where the
+// needle's first character comes before the occurrence.
+struct ShortCase {
+  const char* name;
+  const char* text;
+  const char* needle;
+  const char* replacement;
+};
+const ShortCase kShortCases[] = {
+    {"title without the entity", "Uutiset ja s\xe4\xe4, sitten elokuva", "&amp;", "&"},
+    {"title with one entity", "Luonnon voimat &amp; ihmiset", "&amp;", "&"},
+    {"five entities", "a &amp; b &amp; c &amp; d &amp; e &amp; f", "&amp;", "&"},
+    {"entities that complete new ones", "Tom &amp;amp; Jerry &amp;amp;amp;", "&amp;", "&"},
+    {"a tag four times, longer value", "[t] [t] [t] [t] loppu", "[t]", "Pitk\xe4 ohjelman nimi"},
+    {"first character before the occurrence", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "ab", "x"},
+    {"long needle, first part before", "<span class=\"time\">20:30</span> <span class=\"desc\">",
+     "<span class=\"desc\">", "<p>"},
+};
+
+void ReplaceShortCase(const ShortCase& c, bool restart) {
+  CopyText(g_row, sizeof g_row, c.text);
+  if (restart)
+    RestartReplaceAll(g_row, sizeof g_row, c.needle, c.replacement);
+  else
+    ReplaceAll(g_row, sizeof g_row, c.needle, c.replacement, g_row_scratch, sizeof g_row_scratch);
 }
 
 // ---- the scrape -------------------------------------------------------------
@@ -319,10 +349,28 @@ int main(int argc, char** argv) {
   // ReplaceAll on a short row: the three calls that fill one row.
   const Programme row{"20:30", "Uutiset &amp; s\xe4\xe4",
                       "%l127.0.0.1:18080/tvopas/ohjelma/?id=1234567"};
-  int row_copy = timer.Add("row copy", [] { CopyText(g_row, sizeof g_row, kRowTemplate); });
-  int ours_row = timer.Add("row, ReplaceAll", [&row] { FillRowByReplaceAll(kRowTemplate, row, false); });
-  int restart_row =
-      timer.Add("row, restart", [&row] { FillRowByReplaceAll(kRowTemplate, row, true); });
+  // Short texts differ by a few nanoseconds: their own timer takes many
+  // short samples, so that a passing change of the machine's pace moves
+  // the medians of both versions alike.
+  InterleavedTimer short_texts;
+  const int kShortTextRounds = 301;
+  int row_copy = short_texts.Add(
+      "row copy", [] { CopyText(g_row, sizeof g_row, kRowTemplate); }, 200);
+  int ours_row = short_texts.Add(
+      "row, ReplaceAll", [&row] { FillRowByReplaceAll(kRowTemplate, row, false); }, 200);
+  int restart_row = short_texts.Add(
+      "row, restart", [&row] { FillRowByReplaceAll(kRowTemplate, row, true); }, 200);
+  struct ShortCaseIds {
+    int copy, ours, restart;
+  };
+  std::vector<ShortCaseIds> short_ids;
+  for (const ShortCase& c : kShortCases) {
+    const ShortCase* k = &c;
+    short_ids.push_back(
+        {short_texts.Add("copy", [k] { CopyText(g_row, sizeof g_row, k->text); }, 200),
+         short_texts.Add("ours", [k] { ReplaceShortCase(*k, false); }, 200),
+         short_texts.Add("restart", [k] { ReplaceShortCase(*k, true); }, 200)});
+  }
 
   // The scrape of each pair, its copy taken off, against the floor of both pages.
   std::vector<int> scrape(kPageCount), pair_copy(kPageCount);
@@ -346,6 +394,15 @@ int main(int argc, char** argv) {
   int fill_by_replace = timer.Add("rows by ReplaceAll", [&programmes] {
     for (const Programme& p : programmes) FillRowByReplaceAll(kRowTemplate, p, false);
   });
+  int rows_by_replace = short_texts.Add("rows by ReplaceAll", [&programmes] {
+    for (const Programme& p : programmes) FillRowByReplaceAll(kRowTemplate, p, false);
+  }, 1000);
+  int rows_by_restart = short_texts.Add("rows by the restart version", [&programmes] {
+    for (const Programme& p : programmes) FillRowByReplaceAll(kRowTemplate, p, true);
+  }, 1000);
+  int row_copies = short_texts.Add("row copies", [&programmes] {
+    for (size_t i = 0; i < programmes.size(); ++i) CopyText(g_row, sizeof g_row, kRowTemplate);
+  }, 1000);
 
   // The formatting pass over 20 channels' records from the saved pages.
   std::unique_ptr<test_support::RuutixListing> shown = test_support::MakeListing("127.0.0.1:18080");
@@ -404,6 +461,7 @@ int main(int argc, char** argv) {
   printf("speed_table: %d rounds of %s\n", rounds, "every case in turn");
   fflush(stdout);
   timer.Run(rounds);
+  short_texts.Run(kShortTextRounds);
 
   // ---- the figures -------------------------------------------------------------
   std::vector<TableRow> rows;
@@ -432,13 +490,20 @@ int main(int argc, char** argv) {
     ratio_row(std::string("ReplaceAll / restart version, page 16, ") + kPageNeedleNames[k], 1.0,
               (timer.Median(ours_page[k]) - copy) / (timer.Median(restart_page[k]) - copy),
               "%.3f");
-  double row_copy_s = timer.Median(row_copy);
+  double row_copy_s = short_texts.Median(row_copy);
   ratio_row("ReplaceAll / restart version, short row (3 calls)", 1.0,
-            (timer.Median(ours_row) - row_copy_s) / (timer.Median(restart_row) - row_copy_s),
-            "%.3f");
-  info_row("  short row (3 calls), ours, ns", (timer.Median(ours_row) - row_copy_s) * 1e9, "%.0f");
+            short_texts.MedianRatio(ours_row, restart_row, row_copy), "%.3f");
+  info_row("  short row (3 calls), ours, ns", (short_texts.Median(ours_row) - row_copy_s) * 1e9,
+           "%.0f");
   info_row("  short row (3 calls), restart version, ns",
-           (timer.Median(restart_row) - row_copy_s) * 1e9, "%.0f");
+           (short_texts.Median(restart_row) - row_copy_s) * 1e9, "%.0f");
+  ratio_row("ReplaceAll / restart version, every scraped row (3 calls each)", 1.0,
+            short_texts.MedianRatio(rows_by_replace, rows_by_restart, row_copies), "%.3f");
+  for (size_t i = 0; i < short_ids.size(); ++i) {
+    const ShortCaseIds& id = short_ids[i];
+    ratio_row(std::string("ReplaceAll / restart version, ") + kShortCases[i].name, 1.0,
+              short_texts.MedianRatio(id.ours, id.restart, id.copy), "%.3f");
+  }
 
   double worst = 0, worst_memmem = 0;
   int worst_page = 0;
