@@ -551,8 +551,9 @@ int main(int argc, char** argv) {
                             "n/a", false});
   }
   PrintTable(rows);
-  printf("\n%.1f MB of pages in 27 pairs; each figure a median of %d interleaved samples.\n",
-         static_cast<double>(page_bytes) / 1e6, rounds);
+  printf("\n%.1f MB of pages in 27 pairs; each figure a median of %d interleaved samples,\n"
+         "the short texts' ratios the median of %d per-round ratios.\n",
+         static_cast<double>(page_bytes) / 1e6, rounds, kShortTextRounds);
   if (refresh_failed) {
     fprintf(stderr, "speed_table: a refresh from the loopback site failed\n");
     return 1;

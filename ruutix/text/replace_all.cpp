@@ -1,5 +1,6 @@
 #include "ruutix/text/replace_all.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include <vector>
@@ -230,22 +231,43 @@ bool ReplaceFrom(char* text, size_t capacity, const char* first, const char* nee
   return complete;
 }
 
-// The leftmost occurrence of `needle` in the short text at `text`, which
-// is `length` characters long, and the needle's length. The place where
-// its first character first appears is tried first, as in a short text it
-// is often the one (and its length comes with a match); else the C
-// library's search.
-const char* FindInShort(const char* text, size_t length, const char* needle,
-                        size_t* needle_length) {
-  const char* at = static_cast<const char*>(memchr(text, needle[0], length));
-  if (!at) return nullptr;
-  size_t k = 1;  // stops at the text's zero at the latest
-  while (needle[k] != '\0' && at[k] == needle[k]) ++k;
-  if (needle[k] == '\0') {
-    *needle_length = k;
-    return at;
+// Whether the n bytes at `a` and at `b` are the same. A needle is short:
+// up to 16 bytes are compared without a call, as two words that may
+// overlap.
+bool SameBytes(const char* a, const char* b, size_t n) {
+  if (n < 4) {
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
   }
-  *needle_length = k + strlen(needle + k);
+  if (n < 8) {
+    uint32_t a1, b1, a2, b2;
+    memcpy(&a1, a, 4);
+    memcpy(&b1, b, 4);
+    memcpy(&a2, a + n - 4, 4);
+    memcpy(&b2, b + n - 4, 4);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  if (n <= 16) {
+    uint64_t a1, b1, a2, b2;
+    memcpy(&a1, a, 8);
+    memcpy(&b1, b, 8);
+    memcpy(&a2, a + n - 8, 8);
+    memcpy(&b2, b + n - 8, 8);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  return memcmp(a, b, n) == 0;
+}
+
+// The leftmost occurrence of `needle` (length n) in the short text at
+// `text`, which is `length` characters long. The place where the needle's
+// first character first appears is tried first, as in a short text it is
+// often the one; else the C library's search.
+const char* FindInShort(const char* text, size_t length, const char* needle, size_t n) {
+  if (length < n) return nullptr;
+  const char* at = static_cast<const char*>(memchr(text, needle[0], length - n + 1));
+  if (!at) return nullptr;
+  if (SameBytes(at, needle, n)) return at;
   return strstr(text, needle);
 }
 
@@ -287,27 +309,21 @@ bool ReplaceFirstInPlace(char* text, size_t length, size_t limit, const char* ne
 bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* replacement,
                 char* scratch, size_t scratch_capacity) {
   if (capacity == 0 || scratch_capacity == 0 || needle[0] == '\0') return true;
-  size_t needle_length;
-  const char* first;
-  size_t replaced = 0;
   const size_t length = strnlen(text, kShortText + 1);
-  if (length <= kShortText && scratch_capacity >= capacity) {
-    first = FindInShort(text, length, needle, &needle_length);
-    if (!first) return true;
-    const size_t replacement_length = strlen(replacement);
-    if (ReplaceFirstInPlace(text, length, capacity - 1, needle, needle_length, replacement,
-                            replacement_length, &first, &replaced))
-      return true;
-    return ReplaceFrom(text, capacity, first, needle, needle_length, replacement,
-                       replacement_length, scratch, scratch_capacity, replaced);
-  }
-  needle_length = strlen(needle);
-  first = strstr(text, needle);
+  const size_t needle_length = strlen(needle);
+  const bool short_text = length <= kShortText && scratch_capacity >= capacity;
+  const char* first =
+      short_text ? FindInShort(text, length, needle, needle_length) : strstr(text, needle);
   // Without an occurrence the text stays as it is; a text longer than the
   // scratch area may still need a cut, which the general pass makes.
   if (!first && scratch_capacity >= capacity) return true;
+  const size_t replacement_length = strlen(replacement);
+  size_t replaced = 0;
+  if (short_text && ReplaceFirstInPlace(text, length, capacity - 1, needle, needle_length,
+                                        replacement, replacement_length, &first, &replaced))
+    return true;
   return ReplaceFrom(text, capacity, first, needle, needle_length, replacement,
-                     strlen(replacement), scratch, scratch_capacity, replaced);
+                     replacement_length, scratch, scratch_capacity, replaced);
 }
 
 }  // namespace ruutix
