@@ -106,7 +106,7 @@ size_t RowTemplate::AssembledLength(const RowValues& values) const {
     // later one.
     unsigned later = 0;
     for (int k = kind; k <= 3; ++k) later |= 1u << k;
-    size_t value_length;
+    size_t value_length = 0;
     if (InertFor(ValueOf(values, kind), later, &value_length) != later) return kReplaced;
     length = length - tag_count_[kind] * kTags[kind].length + tag_count_[kind] * value_length;
     if (length > kRowTextBytes - 1) return kReplaced;

@@ -231,31 +231,28 @@ bool ReplaceFrom(char* text, size_t capacity, const char* first, const char* nee
   return complete;
 }
 
+// Whether the n bytes at `a` and at `b` (sizeof(Word) <= n <= twice
+// that) are the same, as a first and a last word that may overlap.
+template <typename Word>
+bool SameEnds(const char* a, const char* b, size_t n) {
+  Word a1, b1, a2, b2;
+  memcpy(&a1, a, sizeof a1);
+  memcpy(&b1, b, sizeof b1);
+  memcpy(&a2, a + n - sizeof a2, sizeof a2);
+  memcpy(&b2, b + n - sizeof b2, sizeof b2);
+  return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
 // Whether the n bytes at `a` and at `b` are the same. A needle is short:
-// up to 16 bytes are compared without a call, as two words that may
-// overlap.
+// up to 16 bytes are compared without a call.
 bool SameBytes(const char* a, const char* b, size_t n) {
   if (n < 4) {
     for (size_t i = 0; i < n; ++i)
       if (a[i] != b[i]) return false;
     return true;
   }
-  if (n < 8) {
-    uint32_t a1, b1, a2, b2;
-    memcpy(&a1, a, 4);
-    memcpy(&b1, b, 4);
-    memcpy(&a2, a + n - 4, 4);
-    memcpy(&b2, b + n - 4, 4);
-    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-  }
-  if (n <= 16) {
-    uint64_t a1, b1, a2, b2;
-    memcpy(&a1, a, 8);
-    memcpy(&b1, b, 8);
-    memcpy(&a2, a + n - 8, 8);
-    memcpy(&b2, b + n - 8, 8);
-    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-  }
+  if (n < 8) return SameEnds<uint32_t>(a, b, n);
+  if (n <= 16) return SameEnds<uint64_t>(a, b, n);
   return memcmp(a, b, n) == 0;
 }
 

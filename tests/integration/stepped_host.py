@@ -42,6 +42,14 @@ def clock_env(build, clock_file):
             "TZ": "Europe/Helsinki", "ASAN_OPTIONS": "verify_asan_link_order=0"}
 
 
+def write_clock(clock_file, when):
+    """Sets the clock file whole or not at all: a clock that reads a
+    half-written file falls back to the system's time."""
+    with open(clock_file + ".tmp", "w") as f:
+        f.write(when + "\n")
+    os.replace(clock_file + ".tmp", clock_file)
+
+
 class SteppedHost:
     def __init__(self, build, name, when, calls, options=()):
         """calls: [[FUNCTION, ARG...], ...], made in order, each after a step but the first."""
@@ -62,9 +70,7 @@ class SteppedHost:
                                         env=env)
 
     def set_clock(self, when):
-        with open(self.clock_file + ".tmp", "w") as f:
-            f.write(when + "\n")
-        os.replace(self.clock_file + ".tmp", self.clock_file)
+        write_clock(self.clock_file, when)
 
     def answer(self):
         """The next line plughost prints, without its line end, as bytes."""

@@ -22,7 +22,7 @@ import unittest
 import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 from site_client import ListingSite  # noqa: E402
-from stepped_host import clock_env, library_with_clock  # noqa: E402
+from stepped_host import clock_env, library_with_clock, write_clock  # noqa: E402
 
 NO_LISTING = b"VIRHE: Ohjelmatietoja ei kyetty hakemaan"
 SITE_DATE, SITE_TIME = "2026-12-23", "20:15"
@@ -104,11 +104,7 @@ class Host:
                                         stdin=subprocess.DEVNULL, env=env, preexec_fn=limits)
 
     def set_time(self, text):
-        # Whole or not at all: a clock that reads a half-written file falls
-        # back to the system's time.
-        with open(self.time_file + ".tmp", "w") as f:
-            f.write(text + "\n")
-        os.replace(self.time_file + ".tmp", self.time_file)
+        write_clock(self.time_file, text)
 
     def lift_file_size_limit(self):
         hard = resource.prlimit(self.process.pid, resource.RLIMIT_FSIZE)[1]
