@@ -1,20 +1,26 @@
 #!/usr/bin/python3
-"""Turns a UTF-8 text with LF line ends into a Windows text file: Windows-1252
-with CR LF line ends. Fails on a character Windows-1252 does not have.
+"""Turns a UTF-8 text with LF line ends into a Windows text file: CR LF line
+ends, in Windows-1252 (fails on a character it does not have), or kept in
+UTF-8 with --encoding utf-8 (Python's own source files).
 
-    to_windows_text.py INPUT OUTPUT
+    to_windows_text.py [--encoding cp1252|utf-8] INPUT OUTPUT
 """
+import argparse
 import sys
 
 
 def main():
-    source, target = sys.argv[1], sys.argv[2]
-    with open(source, encoding="utf-8", newline="\n") as f:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--encoding", choices=["cp1252", "utf-8"], default="cp1252")
+    parser.add_argument("source")
+    parser.add_argument("target")
+    args = parser.parse_args()
+    with open(args.source, encoding="utf-8", newline="\n") as f:
         text = f.read()
     if "\r" in text:
-        sys.exit("%s: holds a CR; write it with LF line ends" % source)
-    data = text.replace("\n", "\r\n").encode("cp1252")
-    with open(target, "wb") as f:
+        sys.exit("%s: holds a CR; write it with LF line ends" % args.source)
+    data = text.replace("\n", "\r\n").encode(args.encoding)
+    with open(args.target, "wb") as f:
         f.write(data)
 
 
