@@ -2,12 +2,15 @@
 folder that plays the host's folder, "DirPath" pointing there in Wine's
 registry, and plughost.exe run from that folder. Kalendo's GetFlag default
 names the packaged plugins\\flag.gif; Ruutix lists from the packaged
-listings site and writes plugins\\Ruutix.tmp there. The packaged files
-themselves: stripped DLLs with version resources, the user guides in
-Windows text, a listings site that runs from its own folder alone, and a
-command file that cmd.exe runs."""
+listings site and writes plugins\\Ruutix.tmp there. The guide's install,
+upgrade and removal steps run as commands, and what removal leaves is only
+what the guide says stays. The packaged files themselves: stripped DLLs
+with version resources and Vista's subsystem version, every text file in
+Windows text, every file the guides name, a listings site that runs from
+its own folder alone, and a command file that cmd.exe runs."""
 import datetime
 import filecmp
+import fnmatch
 import os
 import re
 import shutil
@@ -22,16 +25,31 @@ import import_paths  # noqa: F401
 import harness
 from site_client import ListingSite
 from test_listing_end_to_end import Channel, decode_entities, wait_for_quiet_minute
+import make_guides
 
 GUIDES = ["LUEMINUT.txt", "README.txt"]
 SITE_FOLDER = "listings-site"
 COMMAND_FILE = "listings-site.cmd"
+EXAMPLES = ["ruutix-site.example.reg"]
+# What the guides name that Ruutix or the site makes at run time.
+MADE_AT_RUN_TIME = {"plugins\\Ruutix.tmp", "listings-site.log"}
+# The guide's example of the host's folder, in its command lines.
+EXAMPLE_HOST_FOLDER = "C:\\Program Files\\Desk"
 
 
 def expected_members():
     site = ["%s/%s" % (SITE_FOLDER, name) for name in os.environ["PACKAGE_SITE_FILES"].split(",")]
     return sorted(["plugins/Ruutix.dll", "plugins/Kalendo.dll", "plugins/flag.gif",
-                   "ruutix-site.reg"] + GUIDES + site)
+                   "tools/plughost.exe"] + EXAMPLES + GUIDES + site)
+
+
+def guide_code_block(first_line):
+    """The lines of the English guide's code block that begins so."""
+    source = make_guides.read_source()
+    for kind, data in make_guides.blocks(make_guides.language_lines(source, "en")):
+        if kind == "code" and data[1] and data[1][0].startswith(first_line):
+            return data[1]
+    raise AssertionError("the guide has no code block beginning %r" % first_line)
 
 
 def packaged_site(folder, **options):
@@ -72,17 +90,51 @@ class Package(unittest.TestCase):
                                     os.path.join(self.folder, "plugins", "flag.gif"),
                                     shallow=False))
 
-    def test_dlls_are_stripped_and_carry_a_version_resource(self):
-        for name in ("Ruutix.dll", "Kalendo.dll"):
-            with self.subTest(dll=name):
-                path = os.path.join(self.folder, "plugins", name)
+    def test_programs_are_stripped_for_vista_and_carry_a_version_resource(self):
+        for name in ("plugins/Ruutix.dll", "plugins/Kalendo.dll", "tools/plughost.exe"):
+            with self.subTest(program=name):
+                path = os.path.join(self.folder, name)
                 headers = subprocess.run(["i686-w64-mingw32-objdump", "-h", "-p", path],
                                          stdout=subprocess.PIPE, check=True).stdout
                 self.assertRegex(headers, rb"Resource Directory \[\.rsrc\]")
                 self.assertNotIn(b".debug_", headers)
                 self.assertNotIn(b".symtab", headers)
+                # Vista, 6.0: the first Windows with GetTickCount64.
+                for field in (b"MajorSubsystemVersion", b"MajorOSystemVersion"):
+                    self.assertRegex(headers, field + rb"\s+6\n")
+                for field in (b"MinorSubsystemVersion", b"MinorOSystemVersion"):
+                    self.assertRegex(headers, field + rb"\s+0\n")
 
-    def test_guides_are_windows_text_naming_every_parameter_and_message(self):
+    def test_every_text_file_is_windows_text(self):
+        # Python reads its files as UTF-8; everything else is Windows-1252.
+        for name in self.members:
+            if not re.search(r"\.(txt|reg|cmd|tsv|py)$", name):
+                continue
+            with self.subTest(file=name):
+                with open(os.path.join(self.folder, name), "rb") as f:
+                    data = f.read()
+                data.decode("utf-8" if name.endswith(".py") else "cp1252")
+                self.assertEqual(data.count(b"\n"), data.count(b"\r\n"), "bare LF")
+                self.assertEqual(data.count(b"\r"), data.count(b"\r\n"), "bare CR")
+                self.assertTrue(data.endswith(b"\r\n"))
+
+    def test_every_file_and_folder_the_guides_name_is_in_the_zip(self):
+        source = make_guides.read_source()
+        members = [m.replace("/", "\\") for m in self.members]
+        for language in ("en", "fi"):
+            for name in make_guides.named_paths(source, language):
+                if name in MADE_AT_RUN_TIME:
+                    continue
+                with self.subTest(language=language, name=name):
+                    if name.endswith("\\"):
+                        found = [m for m in members if m.startswith(name)]
+                    elif "\\" in name:
+                        found = fnmatch.filter(members, name)
+                    else:
+                        found = [m for m in members if fnmatch.fnmatch(m.split("\\")[-1], name)]
+                    self.assertTrue(found, "%s names %s" % (language, name))
+
+    def test_guides_name_every_parameter_and_message(self):
         # The parameter labels as the libraries give them to the host.
         labels = []
         for library, functions in (("Ruutix", ["RunMeInBackground", "ProgressBar"]),
@@ -99,14 +151,11 @@ class Package(unittest.TestCase):
             with self.subTest(guide=guide):
                 with open(os.path.join(self.folder, guide), "rb") as f:
                     data = f.read()
-                data.decode("cp1252")
                 self.assertNotIn("ä".encode("utf-8"), data)
-                self.assertEqual(data.count(b"\n"), data.count(b"\r\n"), "bare LF")
-                self.assertEqual(data.count(b"\r"), data.count(b"\r\n"), "bare CR")
-                self.assertTrue(data.endswith(b"\r\n"))
                 for text in labels + [b"VIRHE: Ohjelmatietoja ei kyetty hakemaan",
                                       b"Tiedostovirhe", b"SiteHost", b"DirPath",
-                                      b"ruutix-site.reg", b"plugins\\flag.gif",
+                                      b"ruutix-site.example.reg", b"plugins\\flag.gif",
+                                      b"tools\\plughost.exe",
                                       b"%s\\listings_site.py" % SITE_FOLDER.encode("ascii"),
                                       COMMAND_FILE.encode("ascii"), b"--list-channels"]:
                     self.assertIn(text, data, text)
@@ -154,7 +203,57 @@ class Package(unittest.TestCase):
         self.assertTrue(data.endswith(b"\r\n"))
 
         # cmd.exe runs it with a stand-in pythonw.exe on the path, which
-        # writes down its arguments (start does not wait for it).
+        # writes down its arguments (start does not wait for it). The user's
+        # source: the argument, else the first line of the user's own file;
+        # the user's own map beside that file replaces the shipped one.
+        here = self.build.host_path(site_folder) + "\\"
+        mine = self.wine_folder("APPDATA") + "/Ruutix"
+        mine_name = self.wine_run("cmd", "/c", "echo", "%APPDATA%").strip() + "\\Ruutix"
+        shipped_map, own_map = here + "channel-map.tsv", mine_name + "\\channel-map.tsv"
+        cases = [
+            # (argument, the user's source file, the user's map, the source passed, the map)
+            (["C:\\tv\\opas.xml"], None, False, "C:\\tv\\opas.xml", shipped_map),
+            ([], "https://tv.example/guide.xml.gz\r\n", False,
+             "https://tv.example/guide.xml.gz", shipped_map),
+            (["D:\\guide.xml"], "https://tv.example/unused.xml\r\n", True,
+             "D:\\guide.xml", own_map),
+        ]
+        self.addCleanup(shutil.rmtree, mine, ignore_errors=True)
+        for argument, source_file, map_file, source, channel_map in cases:
+            with self.subTest(argument=argument, source_file=source_file, map_file=map_file):
+                shutil.rmtree(mine, ignore_errors=True)
+                os.makedirs(mine)
+                if source_file:
+                    with open(os.path.join(mine, "xmltv-source.txt"), "w", newline="") as f:
+                        f.write(source_file)
+                if map_file:
+                    shutil.copy(os.path.join(site_folder, "channel-map.tsv"), mine)
+                done, arguments = self.run_command_file(command_file, argument)
+                self.assertEqual(0, done.returncode, done.stdout + done.stderr)
+                self.assertEqual([here + "listings_site.py", "--xmltv", source,
+                                  "--port", "18080", "--lifetime", "0",
+                                  "--channel-map", channel_map], arguments)
+        # Neither: a message, and no site started.
+        shutil.rmtree(mine, ignore_errors=True)
+        done, arguments = self.run_command_file(command_file, [], wait=2)
+        self.assertEqual(1, done.returncode)
+        self.assertIn(b"xmltv-source.txt", done.stdout)
+        self.assertEqual([], arguments)
+
+    def wine_run(self, *args):
+        done = subprocess.run(self.build.wine_command(*args), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
+                              check=True)
+        return done.stdout.decode("cp1252")
+
+    def wine_folder(self, variable):
+        """The folder that a Windows variable such as APPDATA names, on this disk."""
+        name = self.wine_run("cmd", "/c", "echo", "%" + variable + "%").strip()
+        return self.wine_run("winepath", "-u", name).strip()
+
+    def run_command_file(self, command_file, arguments, wait=30):
+        """cmd.exe's run of the command file, and the stand-in pythonw's
+        arguments (none when it was not started within wait seconds)."""
         out = os.path.join(self.build.tmp_dir(), "pythonw-arguments.txt")
         if os.path.exists(out):
             os.remove(out)
@@ -162,23 +261,18 @@ class Package(unittest.TestCase):
         env = dict(os.environ, WINEPATH=self.build.host_path(stub_folder),
                    PYTHONW_STUB_OUT=out)
         done = subprocess.run(self.build.wine_command("cmd", "/c",
-                                                      self.build.host_path(command_file)),
+                                                      self.build.host_path(command_file),
+                                                      *arguments),
                               env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=120)
-        self.assertEqual(0, done.returncode, done.stdout + done.stderr)
         arguments = []
-        end = time.monotonic() + 30
+        end = time.monotonic() + wait
         while len(arguments) < 9 and time.monotonic() < end:
             time.sleep(0.1)
             if os.path.exists(out):
                 with open(out, "rb") as f:
                     arguments = f.read().decode("cp1252").splitlines()
-        here = self.build.host_path(site_folder) + "\\"
-        self.assertEqual(9, len(arguments), arguments)
-        self.assertEqual([here + "listings_site.py", "--xmltv"], arguments[:2])
-        self.assertTrue(arguments[2].endswith("\\Documents\\tvopas.xml"), arguments[2])
-        self.assertEqual(["--port", "18080", "--lifetime", "0",
-                          "--channel-map", here + "channel-map.tsv"], arguments[3:])
+        return done, arguments
 
     def test_installed_plugins_work_from_the_hosts_folder(self):
         site = packaged_site(self.folder, lifetime=300)
@@ -209,6 +303,129 @@ class Package(unittest.TestCase):
         with open(os.path.join(self.folder, "plugins", "Ruutix.tmp"), "rb") as f:
             self.assertEqual(decode_entities(rows).replace(b"%b", b"\r\n"), f.read())
         self.assertTrue(site.log(), "the packaged site got no request")
+
+
+class GuideSteps(unittest.TestCase):
+    """Install, upgrade over changed settings, and removal, as the guide's
+    commands, in a host folder of its own."""
+
+    def setUp(self):
+        self.build = harness.build()
+        self.zip_path = os.environ["PACKAGE_ZIP"]
+        self.folder = os.path.join(self.build.tmp_dir(), "guide-host")
+        shutil.rmtree(self.folder, ignore_errors=True)
+        # The host's own files, which every step leaves alone.
+        os.makedirs(os.path.join(self.folder, "plugins"))
+        shutil.copy(os.path.join(self.build.bin, "plughost.exe"),
+                    os.path.join(self.folder, "host.exe"))
+        with open(os.path.join(self.folder, "plugins", "Clock.dll"), "wb") as f:
+            f.write(b"the host's own plug-in")
+        self.host_files = self.files()
+
+    def files(self):
+        found = set()
+        for top, _, names in os.walk(self.folder):
+            found.update(os.path.relpath(os.path.join(top, n), self.folder) for n in names)
+        return found
+
+    def unpack(self):
+        """The zip unpacked into the host's folder, replacing what is there."""
+        with zipfile.ZipFile(self.zip_path) as z:
+            z.extractall(self.folder)
+
+    def commands(self, lines):
+        """The guide's command lines run by cmd.exe, in the host's folder
+        instead of the guide's example folder."""
+        script = os.path.join(self.build.tmp_dir(), "guide-steps.cmd")
+        folder = self.build.host_path(self.folder)
+        with open(script, "w", encoding="cp1252", newline="\r\n") as f:
+            f.write("@echo off\n")
+            for line in lines:
+                f.write(line.replace(EXAMPLE_HOST_FOLDER, folder) + "\n")
+        done = subprocess.run(self.build.wine_command("cmd", "/c", self.build.host_path(script)),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+        return done.stdout + done.stderr
+
+    def host(self, *args):
+        done = subprocess.run(self.build.wine_command(
+            os.path.join(self.folder, "tools", "plughost.exe"), *args), cwd=self.folder,
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            timeout=120)
+        self.assertEqual(0, done.returncode, done.stderr)
+        return done.stdout.replace(b"\r\n", b"\n")
+
+    def wine_folder(self, variable):
+        return Package.wine_folder(self, variable)
+
+    def wine_run(self, *args):
+        return Package.wine_run(self, *args)
+
+    def registry_key_exists(self, key):
+        done = subprocess.run(self.build.wine_command("reg", "query", key),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+        return done.returncode == 0
+
+    def test_install_upgrade_and_removal_as_the_guide_says(self):
+        self.unpack()
+        zip_files = self.files() - self.host_files
+
+        # The settings a user makes: the site by the guide's own line (with
+        # the user's value), the user's files for the bundled site, and the
+        # output file in the host's folder.
+        site = ListingSite(script=os.path.join(self.folder, SITE_FOLDER, "listings_site.py"),
+                           lifetime=300)
+        site.start()
+        self.addCleanup(site.stop)
+        self.build.set_registry({harness.HOST_KEY: {"DirPath": self.build.host_path(self.folder)}})
+        [site_line] = guide_code_block("reg add HKCU\\Software\\Ruutix /v SiteHost")
+        self.commands([site_line.replace("tvopas.example.com", site.host)])
+        mine = self.wine_folder("APPDATA") + "/Ruutix"
+        self.addCleanup(shutil.rmtree, mine, ignore_errors=True)
+        os.makedirs(mine, exist_ok=True)
+        with open(os.path.join(mine, "xmltv-source.txt"), "w") as f:
+            f.write("C:\\tv\\opas.xml\n")
+        own_example = os.path.join(mine, "ruutix-site.reg")
+        shutil.copy(os.path.join(self.folder, "ruutix-site.example.reg"), own_example)
+        startup = self.wine_folder("APPDATA") + "/Microsoft/Windows/Start Menu/Programs/Startup"
+        os.makedirs(startup, exist_ok=True)
+        shortcut = os.path.join(startup, "listings-site.cmd - Shortcut.lnk")
+        with open(shortcut, "wb") as f:
+            f.write(b"a shortcut")
+        self.addCleanup(lambda: os.path.exists(shortcut) and os.remove(shortcut))
+        out = self.host("plugins\\Ruutix.dll", "RunMeInBackground", "3", "k", "e", "", "[yle1]")
+        self.assertIn(b"kirjoitettu", out)
+        self.assertTrue(os.path.isfile(os.path.join(self.folder, "plugins", "Ruutix.tmp")))
+        # Without DirPath, C:\\Ruutix.tmp.
+        self.build.set_registry({harness.SITE_KEY: {"SiteHost": site.host}})
+        self.host("plugins\\Ruutix.dll", "RunMeInBackground", "3", "k", "e", "", "[yle1]")
+        drive_c_file = self.wine_run("winepath", "-u", "C:\\Ruutix.tmp").strip()
+        self.assertTrue(os.path.isfile(drive_c_file))
+
+        # Upgrade: the zip again over the installed one. The settings stay.
+        with open(os.path.join(self.folder, "plugins", "Ruutix.dll"), "ab") as f:
+            f.write(b"an older build")
+        self.unpack()
+        self.assertIn(("site: %s (SiteHost)\n" % site.host).encode("ascii"),
+                      self.host("plugins\\Ruutix.dll"))
+        with open(os.path.join(mine, "xmltv-source.txt")) as f:
+            self.assertEqual("C:\\tv\\opas.xml\n", f.read())
+        self.assertTrue(os.path.isfile(own_example))
+        with zipfile.ZipFile(self.zip_path) as z:
+            with open(os.path.join(self.folder, "plugins", "Ruutix.dll"), "rb") as f:
+                self.assertEqual(z.read("plugins/Ruutix.dll"), f.read())
+
+        # Removal: the guide's lines. Only the host's own files stay.
+        site.stop()
+        self.commands(guide_code_block("cd /d "))
+        self.assertEqual(self.host_files, self.files(), "left after removal")
+        self.assertTrue(os.path.isdir(os.path.join(self.folder, "plugins")))
+        self.assertFalse(self.registry_key_exists("HKCU\\Software\\Ruutix"))
+        self.assertFalse(os.path.exists(mine))
+        self.assertFalse(os.path.exists(shortcut))
+        self.assertFalse(os.path.exists(drive_c_file))
+        self.assertTrue(zip_files)
 
 
 if __name__ == "__main__":
