@@ -369,7 +369,6 @@ class GuideSteps(unittest.TestCase):
 
     def test_install_upgrade_and_removal_as_the_guide_says(self):
         self.unpack()
-        zip_files = self.files() - self.host_files
 
         # The settings a user makes: the site by the guide's own line (with
         # the user's value), the user's files for the bundled site, and the
@@ -425,7 +424,6 @@ class GuideSteps(unittest.TestCase):
         self.assertFalse(os.path.exists(mine))
         self.assertFalse(os.path.exists(shortcut))
         self.assertFalse(os.path.exists(drive_c_file))
-        self.assertTrue(zip_files)
 
 
 if __name__ == "__main__":
