@@ -34,12 +34,19 @@ def library_with_clock(build, name):
     return build.library(name)
 
 
-def clock_env(build, clock_file):
+def clock_env(build, clock_file, base=None):
+    """`base` (the test's own environment by default) with the library's
+    clock read from `clock_file`. An inherited FAKETIME is dropped: it
+    outranks the clock file."""
+    env = dict(os.environ if base is None else base)
+    env.pop("FAKETIME", None)
     if build.windows:
-        return {"PLUGIN_TEST_CLOCK": build.host_path(clock_file)}
-    return {"LD_PRELOAD": faketime_library(), "FAKETIME_TIMESTAMP_FILE": clock_file,
-            "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-            "TZ": "Europe/Helsinki", "ASAN_OPTIONS": "verify_asan_link_order=0"}
+        env["PLUGIN_TEST_CLOCK"] = build.host_path(clock_file)
+    else:
+        env.update({"LD_PRELOAD": faketime_library(), "FAKETIME_TIMESTAMP_FILE": clock_file,
+                    "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+                    "TZ": "Europe/Helsinki", "ASAN_OPTIONS": "verify_asan_link_order=0"})
+    return env
 
 
 def write_clock(clock_file, when):
@@ -60,11 +67,10 @@ class SteppedHost:
         args = ["--step"] + list(options) + [library_with_clock(build, name)]
         for i, call in enumerate(calls):
             args += (["--then"] if i else []) + list(call)
-        env = dict(os.environ)
+        env = clock_env(build, self.clock_file)
         reg = getattr(build, "registry_file", None)
         if reg and not build.windows:
             env["PLUGIN_REGISTRY"] = reg
-        env.update(clock_env(build, self.clock_file))
         self.process = subprocess.Popen(build.plughost_command(args), stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         env=env)

@@ -83,15 +83,14 @@ class Host:
         args = ["--every", "2", "--times", str(calls), library,
                 "RunMeInBackground", "3", file_output, "e", "", LAYOUT]
         env = dict(os.environ)
-        if not build.windows:
-            env["PLUGIN_REGISTRY"] = build.registry_file
         self.time_file = None
         if fake_time:
             handle, self.time_file = tempfile.mkstemp(suffix=".time", dir=build.tmp_dir())
             os.close(handle)
             self.set_time(fake_time)
-            env.update(clock_env(build, self.time_file))
-            env.pop("FAKETIME", None)
+            env = clock_env(build, self.time_file)
+        if not build.windows:
+            env["PLUGIN_REGISTRY"] = build.registry_file
 
         def limits():
             if limit_file_size is not None:
@@ -209,8 +208,14 @@ class FaultTable(unittest.TestCase):
         # library allows 30 s): bytes every 50 ms, far inside any single
         # wait, still end the exchange at the budget. Three tries, then the
         # page fails and the held record stays.
+        # The listing runs on the site's clock, read from a file.
+        handle, clock_file = tempfile.mkstemp(suffix=".clock", dir=self.build.tmp_dir())
+        os.close(handle)
+        self.addCleanup(os.remove, clock_file)
+        write_clock(clock_file, "%s %s:00" % (SITE_DATE, SITE_TIME))
         name = "stall_probe" + (".exe" if self.build.windows else "")
-        args = [os.path.join(self.build.bin, name), str(SHORT_BUDGET_MS), LAYOUT]
+        args = [os.path.join(self.build.bin, name), "--clock", self.build.host_path(clock_file),
+                str(SHORT_BUDGET_MS), LAYOUT]
         command = self.build.wine_command(*args) if self.build.windows else args
         env = dict(os.environ)
         if not self.build.windows:
