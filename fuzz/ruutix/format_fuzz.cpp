@@ -48,6 +48,12 @@ std::vector<std::string> SplitAtZeros(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+// ASan checks each strstr call by measuring the whole text it searches: the
+// entity pass's thousands of calls over a 204,800-byte result then take
+// seconds (quadratic) where the library takes microseconds. The reads of
+// the pass itself are still checked.
+extern "C" const char* __asan_default_options() { return "intercept_strstr=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static test_support::RuutixListing* listing = MakeFixedListing();
   if (size < 6) return 0;
