@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "platform/sockets.h"
+#include "ruutix/http/chunked_body.h"
 
 namespace ruutix {
 
@@ -21,6 +22,7 @@ const int kNoStatus = -1;
 struct HeaderFacts {
   int status = kNoStatus;           // of a first line that begins "HTTP/"
   long content_length = kNoLength;  // [0, kMaxBodyBytes + 1]
+  bool chunked = false;             // the body comes in chunks
 };
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
@@ -45,6 +47,20 @@ long ReadNumber(const char* text) {
   return value;
 }
 
+// Whether a Transfer-Encoding value names chunked as its last coding, the
+// one that frames the body (blanks around it, any letter case).
+bool EndsInChunked(const char* value) {
+  const char kChunked[] = "chunked";
+  const size_t n = sizeof kChunked - 1;
+  size_t end = strlen(value);
+  while (end > 0 && (value[end - 1] == ' ' || value[end - 1] == '\t')) --end;
+  if (end < n || !StartsWithNoCase(value + end - n, kChunked)) return false;
+  // "chunked" as a whole word: after the start, a blank or a comma.
+  if (end == n) return true;
+  char before = value[end - n - 1];
+  return before == ' ' || before == '\t' || before == ',';
+}
+
 void ReadLine(const char* line, bool first, HeaderFacts* facts) {
   if (first && strncmp(line, "HTTP/", 5) == 0) {
     const char* blank = strchr(line, ' ');
@@ -53,6 +69,8 @@ void ReadLine(const char* line, bool first, HeaderFacts* facts) {
   } else if (StartsWithNoCase(line, "content-length:")) {
     long length = ReadNumber(line + 15);
     if (length >= 0) facts->content_length = length;
+  } else if (StartsWithNoCase(line, "transfer-encoding:")) {
+    facts->chunked = EndsInChunked(line + 18);
   }
 }
 
@@ -107,6 +125,41 @@ bool AppendToBody(const char* bytes, size_t count, std::string* body) {
   return true;
 }
 
+// The body as it comes, each block of `received` bytes at `bytes` taken as
+// it arrives; a chunked body is decoded first.
+class BodyReader {
+ public:
+  BodyReader(const HeaderFacts& facts, std::string* text) : facts_(facts), text_(text) {}
+
+  // Takes the next block (decoded in place when chunked); false when the
+  // body is malformed or too long.
+  bool Take(char* bytes, size_t received) {
+    if (!facts_.chunked) return AppendToBody(bytes, received, text_);
+    // The framing counts towards the limit as well, so that an endless
+    // size line or trailer ends as an endless body does.
+    size_t kept = 0;
+    ChunkedBody::Status status = chunks_.Take(bytes, received, kMaxBodyBytes, &kept);
+    if (status == ChunkedBody::kMalformed) return false;
+    ended_ = status == ChunkedBody::kEnded;
+    return AppendToBody(bytes, kept, text_);
+  }
+  // Whether the body is complete without waiting for the close.
+  bool ended() const { return ended_; }
+  // Whether what came by the close is the whole body: all its chunks, or
+  // no less than its Content-Length.
+  bool WholeAtClose() const {
+    if (facts_.chunked) return ended_;
+    return facts_.content_length == kNoLength ||
+           text_->size() >= static_cast<size_t>(facts_.content_length);
+  }
+
+ private:
+  const HeaderFacts& facts_;
+  std::string* text_;
+  ChunkedBody chunks_;
+  bool ended_ = false;
+};
+
 }  // namespace
 
 bool ReadReply(ReceiveFn receive, void* context, const Deadline& deadline, std::string* body) {
@@ -129,21 +182,22 @@ bool ReadReply(ReceiveFn receive, void* context, const Deadline& deadline, std::
   // Another status's body is no listing, whatever it looks like.
   bool body_wanted = facts.status == kNoStatus || facts.status == 200;
   std::string text;
+  BodyReader reader(facts, &text);
   if (body_start >= 0 && body_wanted) {
-    // Body phase: the rest of the buffer, then every receive until the close.
-    if (!AppendToBody(buffer + body_start, static_cast<size_t>(received - body_start), &text))
+    // Body phase: the rest of the buffer, then every receive until the
+    // close (or the last chunk).
+    if (!reader.Take(buffer + body_start, static_cast<size_t>(received - body_start)))
       return false;
-    for (;;) {
+    while (!reader.ended()) {
       int n = ReceiveBlock(receive, context, deadline, buffer);
       if (n < 0) return false;
       if (n == platform::kReceiveClosed) break;
-      if (!AppendToBody(buffer, static_cast<size_t>(n), &text)) return false;
+      if (!reader.Take(buffer, static_cast<size_t>(n))) return false;
     }
   }
-  // A body cut short of its named length is no whole page.
-  if (body_wanted && facts.content_length != kNoLength &&
-      text.size() < static_cast<size_t>(facts.content_length))
-    return false;
+  // A body cut short (of its named length, or of its last chunk) is no
+  // whole page.
+  if (body_wanted && !reader.WholeAtClose()) return false;
   body->swap(text);
   return true;
 }

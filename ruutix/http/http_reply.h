@@ -1,6 +1,7 @@
 // Reading an HTTP reply once the request has gone out: the header block is
-// read up to its empty line (keeping only the status and Content-Length),
-// the body gathered until the peer closes. The bytes come through a receive
+// read up to its empty line (keeping only the status, Content-Length and
+// whether the body comes in chunks), the body gathered until the peer
+// closes, or up to its last chunk. The bytes come through a receive
 // function, so the reader runs the same on a socket and on bytes held in
 // memory.
 #pragma once
@@ -30,10 +31,14 @@ const size_t kMaxHeaderBytes = 64u * 1024u;
 //
 // On success `body` holds the body: empty when the peer closed within the
 // header, and empty when the status line names a status other than 200 (the
-// body is then not read). A reply without a status line keeps its body.
+// body is then not read). A reply without a status line keeps its body. A
+// body sent with "Transfer-Encoding: chunked" is decoded (chunked_body.h),
+// and its Content-Length is not read.
 // False on a receive error, a time-out, the deadline passed, a header beyond
-// kMaxHeaderBytes, a body beyond kMaxBodyBytes, or a body shorter than the
-// header's Content-Length; `body` is then unchanged.
+// kMaxHeaderBytes, a body beyond kMaxBodyBytes (a chunked one counted with
+// its framing), a body shorter than the header's Content-Length, or a
+// chunked body that is malformed or closed before its last chunk; `body` is
+// then unchanged.
 bool ReadReply(ReceiveFn receive, void* context, const Deadline& deadline, std::string* body);
 
 }  // namespace ruutix

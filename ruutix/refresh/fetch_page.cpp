@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "ruutix/http/http_client.h"
+#include "ruutix/refresh/page_marks.h"
 #include "ruutix/text/bounded_text.h"
 
 namespace ruutix {
@@ -36,6 +37,9 @@ bool FetchPage(PageFetcher fetcher, const char* url, char* buffer, size_t capaci
     buffer[length] = '\0';
     for (size_t i = 0; i < length; ++i)
       if (buffer[i] == '\0') buffer[i] = ' ';
+    // A page that lost its end on the way fails the try, as a body short of
+    // its Content-Length does.
+    if (IsCutShort(buffer, length)) continue;
     return strcmp(buffer, kNetworkError) != 0;
   }
   CopyText(buffer, capacity, kNetworkError);

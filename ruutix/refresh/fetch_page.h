@@ -16,7 +16,8 @@ void FetchWithHttpClient(const char* url, std::string* body);
 
 // Asks `fetcher` for `url` up to three times, at once and without a pause,
 // and copies the body of the first good answer into `buffer`, each zero
-// byte as a blank. After three failed tries, or when the body is longer
+// byte as a blank. A page cut short (IsCutShort) is a failed try. After
+// three failed tries, or when the body is longer
 // than capacity - 1 characters, `buffer` holds "Network error" and the
 // result is false; false too when the page's own text is "Network error".
 bool FetchPage(PageFetcher fetcher, const char* url, char* buffer, size_t capacity);

@@ -60,7 +60,7 @@ std::string ListingPage(const std::vector<std::vector<Programme>>& columns,
 std::string RawCellPage(const std::vector<std::string>& cells, const PageShape& shape) {
   std::string page = Header(shape) + "<table>\n<tr>";
   for (size_t c = 0; c < cells.size(); ++c) page += Opening(c, cells.size()) + cells[c] + "</td>";
-  return page + "</tr>\n</table>\n";
+  return page + "</tr>\n</table>\n</body></html>\n";
 }
 
 void ServePages(PageSource* source) { g_source = source; }

@@ -160,6 +160,8 @@ class RefreshAgainstSite(unittest.TestCase):
             "no_hide_link": {"current": (False, 2)},
             "bad_hide_date": {"current": (False, 2)},
             "close_in_body": {"current": (True, 3), "next": (True, 4)},
+            "cut_without_length": {"current": (True, 3), "next": (True, 4)},
+            "chunked": {None: (False, 2)},
             "error_500": {"current": (True, 1), "next": (False, 2)},
             "no_programmes": {"current": (True, 2), "next": (False, 2)},
             "nul_byte": {"current": (False, 2)},
@@ -190,8 +192,9 @@ class RefreshAgainstSite(unittest.TestCase):
                     if fails:
                         self.assertEqual(15, minutes)
                         self.assertEqual(good[33], records[33])
-                    elif mode == "nul_byte":
-                        # As a blank, the zero byte leaves the page whole.
+                    elif mode in ("nul_byte", "chunked"):
+                        # As a blank, the zero byte leaves the page whole;
+                        # the chunks, decoded, are the page.
                         self.assertEqual(360, minutes)
                         self.assertEqual(good[33], records[33])
                     elif day == "next":

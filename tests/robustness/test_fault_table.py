@@ -41,12 +41,16 @@ NETWORK_FAULTS = {
     "no_current_day": {"current": True},
     "no_hide_link": {"current": False},
     "close_in_body": {"current": True},
+    "cut_without_length": {"current": True, "next": True},
+    "chunked": {None: False},
     "error_500": {"current": True, "next": False},
     "no_programmes": {"current": True},
     "nul_byte": {"current": False},
     "bad_hide_date": {"current": False},
     "quadratic": {"current": False},
 }
+# Faults after which the page reads as it would without them.
+WHOLE_PAGE_FAULTS = {"bare_lf", "nul_byte", "chunked"}
 # Faults that never end a reply by themselves, with the library's exchange
 # budget cut to SHORT_BUDGET_MS: mode: seconds between slow bytes.
 ENDLESS_FAULTS = {"stall": None, "stall_body": None, "endless_header": None,
@@ -167,6 +171,8 @@ class FaultTable(unittest.TestCase):
                 else:
                     self.assertNotEqual(NO_LISTING, shown)
                     self.assertTrue(is_listing(shown), shown)
+                if mode in WHOLE_PAGE_FAULTS:
+                    self.assertEqual(clean, shown)
 
     def test_held_records_and_the_next_refresh(self):
         if self.build.windows or not faketime_library():
@@ -190,8 +196,9 @@ class FaultTable(unittest.TestCase):
                 self.assertNotEqual(b"", shown)
                 if mode == "none":
                     after_clean = shown
-                elif fails:
-                    # The held record, placed in time by its day key.
+                elif fails or mode in WHOLE_PAGE_FAULTS:
+                    # The held record, placed in time by its day key, or
+                    # the same record made anew.
                     self.assertEqual(after_clean, shown)
                 host.set_time("2026-12-24 02:25:00")  # within fifteen minutes
                 host.next_text()
