@@ -95,7 +95,7 @@ class XmltvListings:
         if schedules.duplicates:
             say("xmltv: %d programme(s) with the same channel and start as another dropped"
                 % schedules.duplicates)
-        kept = sum(len(v) for day in schedules.by_day.values() for v in day.values())
+        kept = len(schedules.details)
         say("xmltv: %s: %d channels, %d programmes; %d tags mapped, %d programmes kept"
             % (self.source, len(document.channels), document.programme_count, len(tags), kept))
 

@@ -87,6 +87,8 @@ BAD_FILES = [
      b'<tv><programme start="20261224060000" channel="x"><title>&c;</title></programme></tv>\n',
      "declares entities"),
     ("gzip cut short", gzip.compress(ONE_DAY.encode("utf-8"))[:60], "broken gzip data"),
+    ("maps no channel", ONE_DAY.replace("YleTV1.fi", "Muu.example").replace("Yle TV1", "Muu")
+     .encode("utf-8"), "none of its 1 channels is in the channel map"),
     ("missing file", None, "cannot read"),
 ]
 
@@ -118,8 +120,25 @@ class Times(unittest.TestCase):
                 seconds = xmltv_time.utc_seconds(text)
                 self.assertEqual(xmltv_time.local_time(seconds).strftime("%Y-%m-%d %H:%M"), shown)
                 self.assertEqual(ref.helsinki(text).strftime("%Y-%m-%d %H:%M"), shown)
-        for bad in ("", "2026", "abc", "20261324000000", "20260230120000", "20261224250000",
-                    "20261224203000 +02", "20261224203000 EETX", "٢٠٢٦١٢٢٤", "20261224 +0200 x"):
+        named = [
+            ("20010829000500 BST", "2001-08-29 02:05"),   # the format's own example
+            ("200007281733 BST", "2000-07-28 19:33"),
+            ("20261224120000 UTC", "2026-12-24 14:00"),
+            ("20261224120000 gmt", "2026-12-24 14:00"),
+            ("20261224120000 WET", "2026-12-24 14:00"),
+            ("20260710120000 WEST", "2026-07-10 14:00"),
+            ("20261224120000 CET", "2026-12-24 13:00"),
+            ("20260710120000 CEST", "2026-07-10 13:00"),
+            ("20261224120000 EET", "2026-12-24 12:00"),
+            ("20260710120000 EEST", "2026-07-10 12:00"),
+        ]
+        for text, shown in named:
+            with self.subTest(text=text):
+                seconds = xmltv_time.utc_seconds(text)
+                self.assertEqual(xmltv_time.local_time(seconds).strftime("%Y-%m-%d %H:%M"), shown)
+        for bad in ("", "2026", "abc", "20261224120000 PST", "20261324000000", "20260230120000",
+                    "20261224250000", "20261224203000 +02", "20261224203000 EETX", "٢٠٢٦١٢٢٤",
+                    "20261224 +0200 x"):
             with self.subTest(bad=bad):
                 if bad == "2026":
                     self.assertIsNotNone(xmltv_time.utc_seconds(bad))  # a year is a prefix
@@ -138,6 +157,7 @@ class Titles(unittest.TestCase):
             ("Новости", b"???????"),
             ("Crème brûlée, Ōsaka, Łódź", b"Cr\xe8me br\xfbl\xe9e, Osaka, ?\xf3dz"),
             ("  Joulu-\n   rauhan \t julistus ", b"Joulu- rauhan julistus"),
+            ("50%b ja %l %B", b"50%\xa0b ja %\xa0l %B"),    # the desktop's marks as text
         ]
         for text, page in cases:
             with self.subTest(text=text):
