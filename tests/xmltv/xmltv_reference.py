@@ -66,18 +66,6 @@ def tv_day(local, day_start_minutes=300):
     return (local.replace(tzinfo=None) - datetime.timedelta(minutes=day_start_minutes)).date()
 
 
-def day_programmes(path, channel, date):
-    """[(Helsinki start, title)] of a channel's programmes of TV day `date`,
-    read with ElementTree alone."""
-    out = []
-    for p in ET.parse(path).getroot().findall("programme"):
-        if p.get("channel") == channel:
-            start = helsinki(p.get("start"))
-            if tv_day(start) == date:
-                out.append((start, title_of(p)))
-    return sorted(out)
-
-
 def _channel_programmes(path, channel):
     """[(Helsinki start, Helsinki stop or None, title)] of a channel, by start."""
     out = []
