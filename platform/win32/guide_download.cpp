@@ -79,7 +79,7 @@ class WinHttpDownload : public ByteSource {
     }
     int left = LeftMs();
     if (left <= 0) return Fail();
-    WinHttpSetTimeouts(request_, left, left, left, left);
+    SetTimeouts(left);
     DWORD available = 0;
     if (!WinHttpQueryDataAvailable(request_, &available)) return Fail();
     if (LeftMs() <= 0) return Fail();
@@ -99,6 +99,13 @@ class WinHttpDownload : public ByteSource {
   }
 
  private:
+  // Every wait of the request, the wait for the reply's headers included.
+  void SetTimeouts(int ms) {
+    WinHttpSetTimeouts(request_, ms, ms, ms, ms);
+    DWORD value = static_cast<DWORD>(ms);
+    WinHttpSetOption(request_, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &value, sizeof value);
+  }
+
   long Fail() {
     failed_ = true;
     return -1;
@@ -115,7 +122,7 @@ class WinHttpDownload : public ByteSource {
   bool Send() {
     int left = LeftMs();
     if (left <= 0) return false;
-    WinHttpSetTimeouts(request_, left, left, left, left);
+    SetTimeouts(left);
     if (!WinHttpSendRequest(request_, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
                             0, 0, 0))
       return false;

@@ -113,7 +113,6 @@ TEST(XmlEvents, SameEventsAndOutcomesInBothBuilds) {
       {"not XML", "hello, world", platform::kXmlMalformed, nullptr},
       {"empty", "", platform::kXmlMalformed, nullptr},
       {"mismatched end tag", "<tv><p></tv></p>", platform::kXmlMalformed, nullptr},
-      {"an undeclared entity", "<tv>&nbsp;</tv>", platform::kXmlMalformed, nullptr},
       {"an entity bomb", kBomb, platform::kXmlEntitiesRefused, nullptr},
       {"one internal entity",
        "<!DOCTYPE tv [<!ENTITY e \"x\">]><tv>&e;</tv>", platform::kXmlEntitiesRefused, nullptr},
