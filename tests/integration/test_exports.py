@@ -17,8 +17,8 @@ EXPORTS = {
     "Kalendo": {"init", "getinfo", "dlltype", "dllstartup", "dllshutdown", "getparam",
                 "configure", "GetNameDay", "GetHoliday", "GetFlag"},
 }
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll", "wsock32.dll", "ws2_32.dll", "winhttp.dll",
-               "msvcrt.dll", "ntdll.dll"}
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll", "wsock32.dll", "ws2_32.dll",
+               "winhttp.dll", "msvcrt.dll", "ntdll.dll"}
 
 
 def windows_tables(path):
