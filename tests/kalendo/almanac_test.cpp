@@ -1,13 +1,12 @@
-// The start state and the three data functions on a set clock: what each
-// returns for its parameters, before and after start and stop, across
-// midnight, and that the host's texts are left as they were.
+// The start state and the three data functions on the instance's own
+// clock: what each returns for its parameters, before and after start and
+// stop, across midnight, and that the host's texts are left as they were.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
-#include "kalendo/answers.h"
-#include "kalendo/current_date.h"
-#include "kalendo/year_table.h"
+#include "kalendo/almanac.h"
 #include "platform/clock.h"
 #include "tests/kalendo/cp1252.h"
 
@@ -23,46 +22,38 @@ void SetClock(int year, int month, int day, int hour = 12, int minute = 0, int s
   g_now = platform::LocalDateTime{year, month, day, hour, minute, second};
 }
 
-class AnswersTest : public ::testing::Test {
+// Each case has an instance of its own, as loaded, on the set clock.
+class AlmanacTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (auto& month : YearTable)
-      for (TNewDay& record : month) record = TNewDay{};  // as loaded
-    Started = false;
-    StartCount = 0;
-    TableYear = 0;
-    platform::OverrideClock(nullptr, FakeLocalNow);
-    SetClock(2024, 1, 2);
-  }
-  void TearDown() override { platform::OverrideClock(nullptr, nullptr); }
+  void SetUp() override { SetClock(2024, 1, 2); }
+
+  std::unique_ptr<Almanac> almanac_ = std::make_unique<Almanac>(&FakeLocalNow);
 };
 
-TEST_F(AnswersTest, NothingBeforeTheFirstStart) {
-  EXPECT_STREQ("", NameDayText("K", "K", " / "));
+TEST_F(AlmanacTest, NothingBeforeTheFirstStart) {
+  EXPECT_STREQ("", almanac_->NameDay("K", "K", " / "));
   SetClock(2024, 12, 6);
-  EXPECT_STREQ("", HolidayText("K"));
-  EXPECT_STREQ("", FlagText("flag.gif"));
+  EXPECT_STREQ("", almanac_->Holiday("K"));
+  EXPECT_STREQ("", almanac_->Flag("flag.gif"));
 }
 
-TEST_F(AnswersTest, StartsCountAndRebuildForTheYearOfTheCall) {
+TEST_F(AlmanacTest, StartsCountAndRebuildForTheYearOfTheCall) {
   SetClock(2024, 3, 31);
-  EXPECT_EQ(1, StartUp());
-  EXPECT_EQ(2024, CurYear);
-  EXPECT_EQ(Cp1252("Pääsiäispäivä."), HolidayText("K"));
+  EXPECT_EQ(1, almanac_->StartUp());
+  EXPECT_EQ(Cp1252("Pääsiäispäivä."), almanac_->Holiday("K"));
   SetClock(2025, 3, 31);
   // A new year without a new start: the data call builds 2025's table, in
   // which 31 March is an ordinary Monday, and counts no start.
-  EXPECT_EQ("", std::string(HolidayText("K")));
-  EXPECT_EQ(2025, TableYear);
-  EXPECT_EQ(1, StartCount);
-  EXPECT_EQ(2, StartUp());
+  EXPECT_EQ("", std::string(almanac_->Holiday("K")));
+  EXPECT_EQ(2025, almanac_->Today().year);
+  EXPECT_EQ(2, almanac_->StartUp());
   SetClock(2025, 4, 20);
-  EXPECT_EQ(Cp1252("Pääsiäispäivä."), HolidayText("K"));
-  EXPECT_EQ(0, ShutDown());
-  EXPECT_EQ(3, StartUp());
+  EXPECT_EQ(Cp1252("Pääsiäispäivä."), almanac_->Holiday("K"));
+  EXPECT_EQ(0, almanac_->ShutDown());
+  EXPECT_EQ(3, almanac_->StartUp());
 }
 
-TEST_F(AnswersTest, NameDaySwitchesAndSeparators) {
+TEST_F(AlmanacTest, NameDaySwitchesAndSeparators) {
   struct Case {
     const char* finnish;
     const char* swedish;
@@ -84,33 +75,33 @@ TEST_F(AnswersTest, NameDaySwitchesAndSeparators) {
       {"K", "E ", "-", "Aapeli, Gert-Gerhard"},
       {"KK", "E", "-", "Aapeli, Gert-Gerhard"},
   };
-  StartUp();
+  almanac_->StartUp();
   for (const Case& c : cases) {
-    EXPECT_EQ(c.expected, std::string(NameDayText(c.finnish, c.swedish, c.separator)))
+    EXPECT_EQ(c.expected, std::string(almanac_->NameDay(c.finnish, c.swedish, c.separator)))
         << "'" << c.finnish << "' '" << c.swedish << "' '" << c.separator << "'";
   }
 }
 
-TEST_F(AnswersTest, DaysWithoutNames) {
+TEST_F(AlmanacTest, DaysWithoutNames) {
   const int days[][2] = {{1, 1}, {2, 29}, {12, 25}};
-  StartUp();
+  almanac_->StartUp();
   for (const auto& d : days) {
     SetClock(2024, d[0], d[1]);
-    EXPECT_STREQ(" / ", NameDayText("K", "K", " / ")) << d[0] << "-" << d[1];
-    EXPECT_STREQ("", NameDayText("K", "E", " / ")) << d[0] << "-" << d[1];
+    EXPECT_STREQ(" / ", almanac_->NameDay("K", "K", " / ")) << d[0] << "-" << d[1];
+    EXPECT_STREQ("", almanac_->NameDay("K", "E", " / ")) << d[0] << "-" << d[1];
   }
 }
 
-TEST_F(AnswersTest, StopSilencesOnlyTheNames) {
+TEST_F(AlmanacTest, StopSilencesOnlyTheNames) {
   SetClock(2024, 12, 6);
-  StartUp();
-  ShutDown();
-  EXPECT_STREQ("", NameDayText("K", "K", " / "));
-  EXPECT_EQ(Cp1252("Itsenäisyyspäivä."), HolidayText("K"));
-  EXPECT_STREQ("flag.gif", FlagText("flag.gif"));
+  almanac_->StartUp();
+  almanac_->ShutDown();
+  EXPECT_STREQ("", almanac_->NameDay("K", "K", " / "));
+  EXPECT_EQ(Cp1252("Itsenäisyyspäivä."), almanac_->Holiday("K"));
+  EXPECT_STREQ("flag.gif", almanac_->Flag("flag.gif"));
 }
 
-TEST_F(AnswersTest, HolidayRedSwitch) {
+TEST_F(AlmanacTest, HolidayRedSwitch) {
   struct Case {
     int month, day;
     const char* red_switch;
@@ -125,56 +116,58 @@ TEST_F(AnswersTest, HolidayRedSwitch) {
       {11, 2, "K", "Pyhäinpäivä."},
   };
   SetClock(2024, 1, 1);
-  StartUp();
+  almanac_->StartUp();
   for (const Case& c : cases) {
     SetClock(2024, c.month, c.day);
-    EXPECT_EQ(Cp1252(c.expected), HolidayText(c.red_switch))
+    EXPECT_EQ(Cp1252(c.expected), almanac_->Holiday(c.red_switch))
         << c.month << "-" << c.day << " '" << c.red_switch << "'";
   }
   SetClock(2020, 1, 1);
-  StartUp();
+  almanac_->StartUp();
   SetClock(2020, 10, 31);
-  EXPECT_EQ(Cp1252("Pyhäinpäivä."), HolidayText("K")) << "All Saints' on 31 October is red";
+  EXPECT_EQ(Cp1252("Pyhäinpäivä."), almanac_->Holiday("K"))
+      << "All Saints' on 31 October is red";
 }
 
-TEST_F(AnswersTest, FlagIsALibraryCopyOfThePath) {
+TEST_F(AlmanacTest, FlagIsALibraryCopyOfThePath) {
   char path[] = "C:\\Desk\\plugins\\flag.gif";
-  StartUp();
+  almanac_->StartUp();
   SetClock(2024, 6, 4);
-  const char* shown = FlagText(path);
+  const char* shown = almanac_->Flag(path);
   EXPECT_STREQ(path, shown);
   EXPECT_NE(path, shown);
   path[0] = 'D';
   EXPECT_EQ('C', shown[0]) << "the result must not alias the host's text";
   SetClock(2024, 6, 5);
-  EXPECT_STREQ("", FlagText(path));
+  EXPECT_STREQ("", almanac_->Flag(path));
   SetClock(2024, 6, 4);
-  EXPECT_STREQ("", FlagText(""));
+  EXPECT_STREQ("", almanac_->Flag(""));
 }
 
-TEST_F(AnswersTest, HostTextsAreNotUpperCasedInPlace) {
+TEST_F(AlmanacTest, HostTextsAreNotUpperCasedInPlace) {
   char finnish[] = "k";
   char swedish[] = "e";
   char red[] = "k";
   SetClock(2024, 12, 6);
-  StartUp();
-  NameDayText(finnish, swedish, " ");
-  HolidayText(red);
+  almanac_->StartUp();
+  almanac_->NameDay(finnish, swedish, " ");
+  almanac_->Holiday(red);
   EXPECT_STREQ("k", finnish);
   EXPECT_STREQ("e", swedish);
   EXPECT_STREQ("k", red);
 }
 
-TEST_F(AnswersTest, EachCallReadsTheClockAfresh) {
+TEST_F(AlmanacTest, EachCallReadsTheClockAfresh) {
   SetClock(2024, 12, 5, 23, 59, 59);
-  StartUp();
-  EXPECT_STREQ("", HolidayText("K"));
-  EXPECT_STREQ("", FlagText("f"));
-  EXPECT_EQ(Cp1252("Selma"), NameDayText("K", "E", ""));
+  almanac_->StartUp();
+  EXPECT_STREQ("", almanac_->Holiday("K"));
+  EXPECT_STREQ("", almanac_->Flag("f"));
+  EXPECT_EQ(Cp1252("Selma"), almanac_->NameDay("K", "E", ""));
   SetClock(2024, 12, 6, 0, 0, 0);
-  EXPECT_EQ(Cp1252("Itsenäisyyspäivä."), HolidayText("K"));
-  EXPECT_STREQ("f", FlagText("f"));
-  EXPECT_EQ(Cp1252("Niilo, Niko, Niki, Nikolas, Niklas, Nikolai, Niila"), NameDayText("K", "E", ""));
+  EXPECT_EQ(Cp1252("Itsenäisyyspäivä."), almanac_->Holiday("K"));
+  EXPECT_STREQ("f", almanac_->Flag("f"));
+  EXPECT_EQ(Cp1252("Niilo, Niko, Niki, Nikolas, Niklas, Nikolai, Niila"),
+            almanac_->NameDay("K", "E", ""));
 }
 
 }  // namespace
