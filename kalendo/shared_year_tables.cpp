@@ -35,9 +35,10 @@ void SharedYearTables::BuildLocked(uint16_t year, bool only_if_missing) {
 
 TNewDay SharedYearTables::CopyRecord(uint16_t year, int month, int day) {
   TNewDay record;
-  // A build of another year may take the table found in between; then
-  // look again (two years at once are held, so this ends at once but for
-  // calls of three or more years at the same moment).
+  // A build for another year may take the table between the look and the
+  // copy; then look again. Two years are held at once, so only calls of
+  // three different years at the same moment can make this go round more
+  // than twice.
   for (;;) {
     if (CopyIfHolds(tables_[0], year, month, day, &record) ||
         CopyIfHolds(tables_[1], year, month, day, &record))

@@ -144,6 +144,19 @@ TEST_F(AlmanacTest, FlagIsALibraryCopyOfThePath) {
   EXPECT_STREQ("", almanac_->Flag(""));
 }
 
+TEST_F(AlmanacTest, AnswersLongerThanAPathAreEmpty) {
+  SetClock(2024, 12, 6);
+  almanac_->StartUp();
+  const std::string longest(32767, 'p');  // the longest Windows path
+  const std::string longer(32768, 'p');
+  EXPECT_EQ(longest, almanac_->Flag(longest.c_str()));
+  EXPECT_STREQ("", almanac_->Flag(longer.c_str()));
+  EXPECT_EQ(Cp1252("Niilo, Niko, Niki, Nikolas, Niklas, Nikolai, Niila") + longest + "Nils",
+            almanac_->NameDay("K", "K", longest.c_str()));
+  const std::string past_the_answer(2 * kNamesBytes + 32768, 's');
+  EXPECT_STREQ("", almanac_->NameDay("K", "K", past_the_answer.c_str()));
+}
+
 TEST_F(AlmanacTest, HostTextsAreNotUpperCasedInPlace) {
   char finnish[] = "k";
   char swedish[] = "e";
