@@ -7,8 +7,6 @@
 // call. Meant to be run under ThreadSanitizer and AddressSanitizer too.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-
 #include <atomic>
 #include <map>
 #include <mutex>
