@@ -56,9 +56,13 @@ platform::LocalDateTime SteppedNow() { return g_dates[g_step.load()]; }
 
 // One call a thread makes: an export and its arguments.
 struct Call {
-  enum Kind { kNameDay, kHoliday, kFlag, kParams, kInfo, kInit } kind;
+  enum Kind { kNameDay, kHoliday, kFlag, kParams, kInfo, kInit };
+  Call(Kind kind, std::string a = "", std::string b = "", std::string c = "", int index = 0)
+      : kind(kind), a(a), b(b), c(c), index(index) {}
+
+  Kind kind;
   std::string a, b, c;
-  int index = 0;
+  int index;
 
   std::string Key() const {
     return std::to_string(kind) + "\x1f" + a + "\x1f" + b + "\x1f" + c + "\x1f" +
