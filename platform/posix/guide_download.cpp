@@ -43,7 +43,9 @@ class CurlDownload : public ByteSource {
     if (!easy_ || !multi_) return false;
     curl_easy_setopt(easy_, CURLOPT_URL, url);
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https guide is never fetched on over plain http (WinHTTP refuses that too).
+    const bool secure = strncmp(url, "https://", 8) == 0;
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);

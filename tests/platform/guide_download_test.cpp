@@ -98,6 +98,8 @@ TEST_F(GuideDownload, HttpsChecksTheCertificate) {
   Outcome trusted = Download(url, limits);
   EXPECT_TRUE(trusted.ok);
   EXPECT_EQ(GuideBody(), trusted.body);
+  // Trusted, but sent on to plain http: refused.
+  EXPECT_FALSE(Download(Url("https", "TWINS_HTTPS_PORT", "/to-plain"), limits).ok);
   // Trusted, but for another name than the URL's: refused.
   EXPECT_FALSE(Download(Url("https", "TWINS_HTTPS_PORT", "/guide").replace(8, 9, "localhost"),
                         limits).ok);

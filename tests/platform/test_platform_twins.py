@@ -40,6 +40,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(302, b"moved", [("Location", "/guide")])
         elif path == "/redirect-twice":
             self.reply(301, b"", [("Location", "/redirect")])
+        elif path == "/to-plain":
+            self.reply(302, b"", [("Location", "http://127.0.0.1:%s/guide"
+                                   % os.environ["TWINS_HTTP_PORT"])])
         elif path.startswith("/redirect-loop"):
             self.reply(302, b"", [("Location", path + "x")])
         elif path == "/missing":
@@ -94,6 +97,7 @@ class PlatformTwins(unittest.TestCase):
             context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
             context.load_cert_chain(cert, key)
             plain = serve()
+            os.environ["TWINS_HTTP_PORT"] = str(plain.server_address[1])
             secure = serve(context)
             env = dict(os.environ)
             for name in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY",
