@@ -50,7 +50,8 @@ def tv_grep(path, *args):
     done = subprocess.run(["tv_grep"] + list(args) + [path], stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=300, check=True)
     root = ET.fromstring(done.stdout)
-    return sorted(root.findall("programme"), key=lambda p: helsinki(p.get("start")))
+    # By instant: inside the repeated autumn hour wall-clock times do not sort.
+    return sorted(root.findall("programme"), key=lambda p: helsinki(p.get("start")).timestamp())
 
 
 def on_after(path, channel, moment):
