@@ -128,15 +128,25 @@ class XmltvListing(unittest.TestCase):
 
         def shown_and_expected(now):
             local = now.astimezone(ref.HELSINKI)
-            if local.replace(fold=1 - local.fold).utcoffset() != local.utcoffset():
-                # Wall-clock start times repeat in this hour: the fixed
-                # cases hold what the listing shows in it.
+            if in_autumn_change_night(local):
+                # Wall-clock start times repeat on the TV day's pages until
+                # 05:00: the fixed cases hold what the listing shows then.
                 return None, None
             return self.listing({}), expected_listing(path, local, FILE_CHANNELS)
         got, expected = in_one_minute(shown_and_expected)
         if got is None:
-            self.skipTest("the live clock is in the repeated autumn hour")
+            self.skipTest("the live clock is in the night the clocks go back")
         self.assertEqual(expected, got)
+
+
+def in_autumn_change_night(local):
+    """Whether `local` (Helsinki) lies between midnight and 05:00 of a night
+    whose TV day holds the repeated autumn hour."""
+    day = ref.tv_day(local)
+    start = datetime.datetime.combine(day, datetime.time(5), ref.HELSINKI)
+    end = datetime.datetime.combine(day + datetime.timedelta(days=1), datetime.time(5),
+                                    ref.HELSINKI)
+    return start.utcoffset() > end.utcoffset() and local.hour < 5
 
 
 FILE_CHANNELS = [("[yle1]", "YleTV1.fi"), ("[yle2]", "YleTV2.fi"), ("[mtv3]", None),
