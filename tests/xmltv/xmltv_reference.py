@@ -50,7 +50,8 @@ def tv_grep(path, *args):
     done = subprocess.run(["tv_grep"] + list(args) + [path], stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=300, check=True)
     root = ET.fromstring(done.stdout)
-    return sorted(root.findall("programme"), key=lambda p: helsinki(p.get("start")))
+    # By instant: inside the repeated autumn hour wall-clock times do not sort.
+    return sorted(root.findall("programme"), key=lambda p: helsinki(p.get("start")).timestamp())
 
 
 def on_after(path, channel, moment):
@@ -73,7 +74,7 @@ def _channel_programmes(path, channel):
         if p.get("channel") == channel:
             stop = helsinki(p.get("stop")) if p.get("stop") else None
             out.append((helsinki(p.get("start")), stop, title_of(p)))
-    return sorted(out, key=lambda item: item[0])
+    return sorted(out, key=lambda item: item[0].timestamp())
 
 
 def guide_end(path, channel):
