@@ -180,6 +180,18 @@ class Package(unittest.TestCase):
         self.assertEqual(["--port", "18080", "--lifetime", "0",
                           "--channel-map", here + "channel-map.tsv"], arguments[3:])
 
+        # --stop runs python.exe (a console, for its one line) and waits for it.
+        os.remove(out)
+        done = subprocess.run(self.build.wine_command("cmd", "/c",
+                                                      self.build.host_path(command_file),
+                                                      "--stop"),
+                              env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+        self.assertEqual(0, done.returncode, done.stdout + done.stderr)
+        with open(out, "rb") as f:
+            self.assertEqual([here + "listings_site.py", "--stop"],
+                             f.read().decode("cp1252").splitlines())
+
     def test_installed_plugins_work_from_the_hosts_folder(self):
         site = packaged_site(self.folder, lifetime=300)
         site.start()
