@@ -17,7 +17,7 @@ import time
 import unittest
 
 import harness
-from stepped_host import clock_env, faketime_library, library_with_clock, write_clock
+from clocks import at_instant_env, clock_env, library_with_clock, write_clock
 
 SEPARATOR = " / "
 FLAG = "C:\\Desk\\plugins\\flag.gif"
@@ -174,11 +174,8 @@ class KalendoHost(unittest.TestCase):
 
 
 def faketime_env(when):
-    """libfaketime from the local time `when` on, the clock running."""
-    # A sanitizer build would refuse a preloaded library before its runtime.
-    return {"FAKETIME": "@" + when, "LD_PRELOAD": faketime_library(),
-            "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "Europe/Helsinki",
-            "ASAN_OPTIONS": "verify_asan_link_order=0"}
+    """libfaketime from the Helsinki local time `when` on, the clock running."""
+    return at_instant_env(datetime.datetime.strptime(when, "%Y-%m-%d %H:%M:%S"))
 
 
 def local_date(utc_seconds):
