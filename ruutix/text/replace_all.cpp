@@ -257,15 +257,24 @@ bool SameBytes(const char* a, const char* b, size_t n) {
 }
 
 // The leftmost occurrence of `needle` (length n) in the short text at
-// `text`, which is `length` characters long. The place where the needle's
-// first character first appears is tried first, as in a short text it is
-// often the one; else the C library's search.
+// `text`, which is `length` characters long. The places of the needle's
+// last character are tried first, a few of them, since in a short text one
+// of those is often the occurrence (and a run of its first character before
+// it costs nothing); then the C library's search from there. A long needle
+// goes to that search at once: it compares faster than a call per place.
 const char* FindInShort(const char* text, size_t length, const char* needle, size_t n) {
   if (length < n) return nullptr;
-  const char* at = static_cast<const char*>(memchr(text, needle[0], length - n + 1));
-  if (!at) return nullptr;
-  if (SameBytes(at, needle, n)) return at;
-  return strstr(at + 1, needle);
+  if (n > 16) return strstr(text, needle);
+  const char last = needle[n - 1];
+  const char* const end = text + length;
+  const char* at = text + n - 1;  // where an occurrence may end, at the earliest
+  for (int tries = 0; tries < 4; ++tries) {
+    at = static_cast<const char*>(memchr(at, last, static_cast<size_t>(end - at)));
+    if (!at) return nullptr;
+    if (SameBytes(at - (n - 1), needle, n)) return at - (n - 1);
+    ++at;
+  }
+  return strstr(at - (n - 1), needle);
 }
 
 // A short text well inside the limit has its occurrences replaced in place,
@@ -293,9 +302,7 @@ bool ReplaceInPlace(char* text, size_t length, size_t limit, const char* needle,
     memmove(at + replacement_length, at + needle_length, tail);
     memcpy(at, replacement, replacement_length);
     length = length - needle_length + replacement_length;
-    const char* from = head < back ? text : at - back;
-    const char* next = FindInShort(from, length - static_cast<size_t>(from - text), needle,
-                                   needle_length);
+    const char* next = strstr(head < back ? text : at - back, needle);
     if (next == nullptr) return true;
     if (next + back < at + replacement_length) {
       // It ends inside the replacement: put the occurrence back.
