@@ -1,6 +1,7 @@
 // RunMeInBackground's two stages with the shipped HTTP client, its socket
 // waits cut to a short test time-out, against the site the registry names:
-//   stall_probe TIMEOUT_MS LAYOUT
+//   stall_probe TIMEOUT_MS LAYOUT "YYYY-MM-DD HH:MM:SS"
+// The listing's local clock stands at the given time (the site's).
 // One call at start; then, for every line read from stdin, one more call
 // with the refresh and the formatting pass both due. After each call it
 // prints "minutes N", "ms M" (how long the call took) and the shown text.
@@ -14,6 +15,9 @@
 #include "tests/support/ruutix_listing.h"
 
 namespace {
+
+platform::LocalDateTime g_local_time;
+platform::LocalDateTime FixedLocal() { return g_local_time; }
 
 void CallAndPrint(test_support::RuutixListing* listing, const char* layout) {
   listing->refresh_gate.MakeDue();
@@ -30,8 +34,10 @@ void CallAndPrint(test_support::RuutixListing* listing, const char* layout) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: stall_probe TIMEOUT_MS LAYOUT\n");
+  platform::LocalDateTime& t = g_local_time;
+  if (argc != 4 || sscanf(argv[3], "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour,
+                          &t.minute, &t.second) != 6) {
+    fprintf(stderr, "usage: stall_probe TIMEOUT_MS LAYOUT \"YYYY-MM-DD HH:MM:SS\"\n");
     return 2;
   }
   ruutix::HttpClient::OverrideTimeoutForTests(atoi(argv[1]));
@@ -39,6 +45,7 @@ int main(int argc, char** argv) {
   char site_host[ruutix::kSiteHostBytes];
   ruutix::ReadSiteHostSetting(site_host, sizeof site_host);
   auto listing = test_support::MakeListing(site_host);
+  listing->local_clock = &FixedLocal;
   CallAndPrint(listing.get(), argv[2]);
   char line[64];
   while (fgets(line, sizeof line, stdin)) CallAndPrint(listing.get(), argv[2]);

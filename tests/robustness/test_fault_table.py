@@ -217,7 +217,9 @@ class FaultTable(unittest.TestCase):
         # wait, still end the exchange at the budget. Three tries, then the
         # page fails and the held record stays.
         name = "stall_probe" + (".exe" if self.build.windows else "")
-        args = [os.path.join(self.build.bin, name), str(SHORT_BUDGET_MS), LAYOUT]
+        # The listing's clock is the site's, as in the other rows.
+        args = [os.path.join(self.build.bin, name), str(SHORT_BUDGET_MS), LAYOUT,
+                "%s %s:00" % (SITE_DATE, SITE_TIME)]
         command = self.build.wine_command(*args) if self.build.windows else args
         env = dict(os.environ)
         if not self.build.windows:
@@ -281,7 +283,7 @@ class FaultTable(unittest.TestCase):
             self.addCleanup(os.chmod, plugins, 0o755)
         native = not self.build.windows and faketime_library()
         host = self.host(3 if native else 1, file_output="k",
-                         fake_time="2026-12-23 20:15:00" if native else None)
+                         fake_time="2026-12-23 20:15:00")
         self.assertEqual(b"Tiedostovirhe: " + path, host.next_text())
         if not native:
             return
@@ -292,10 +294,12 @@ class FaultTable(unittest.TestCase):
         self.check_written_later(host, file_name, path)
 
     def test_full_disk(self):
+        # On the site's clock in both builds: on another day the listing
+        # would be a few short rows, within the 16 bytes.
         plugins, file_name, path = self.output_folder()
         native = not self.build.windows and faketime_library()
         host = self.host(3 if native else 1, file_output="k",
-                         fake_time="2026-12-23 20:15:00" if native else None,
+                         fake_time="2026-12-23 20:15:00",
                          limit_file_size=16)
         self.assertEqual(b"Tiedostovirhe: " + path, host.next_text())
         self.assertEqual(16, os.path.getsize(file_name), "the write stopped at the limit")
