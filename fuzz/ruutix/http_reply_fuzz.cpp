@@ -30,6 +30,10 @@
 
 namespace {
 
+// The caller's buffer ReadReplyInto is given: bodies of the fuzzer's
+// sizes fit it or not.
+const size_t kBufferBytes = 100;
+
 uint32_t g_now_ms = 0;
 uint32_t g_budget_ms = 0;
 uint32_t FakeClock() { return g_now_ms; }
@@ -109,13 +113,18 @@ int HexDigit(uint8_t c) {
   return -1;
 }
 
+// No budget lets a reader take in this many bytes (511 ms at 16 bytes a
+// millisecond, and one last receive of a whole input), so the plain
+// decoding of an endless stream stops there.
+const size_t kModelBytes = 16 * 1024;
+
 // The plain decoding of a chunked body: true with its data once the
-// trailer's empty line has come within kMaxBodyBytes bytes; false when it
-// is malformed, runs past the limit or the bytes end first.
+// trailer's empty line has come; false when it is malformed, or the bytes
+// end (or pass kModelBytes) first. `data` holds what was decoded.
 bool DecodeChunks(const BodyBytes& bytes, std::string* data) {
   size_t i = 0;
   uint8_t c = 0;
-  auto next = [&]() { return i < ruutix::kMaxBodyBytes && bytes.At(i++, &c); };
+  auto next = [&]() { return i < kModelBytes && bytes.At(i++, &c); };
   for (;;) {
     if (!next() || HexDigit(c) < 0) return false;
     size_t size = 0;
@@ -206,6 +215,42 @@ Plain ReadPlain(const uint8_t* data, size_t size) {
   return plain;
 }
 
+// What the plain reading makes of the reply: whether it is whole and its
+// body, and how many body bytes came before it ended (or failed).
+struct Expected {
+  bool whole = false;
+  std::string body;
+  size_t body_seen = 0;
+};
+
+Expected ExpectedBody(const uint8_t* data, size_t size, const FakeSocket& socket) {
+  Expected e;
+  Plain plain = ReadPlain(data + 2, size - 2);
+  if (plain.too_long) return e;
+  bool wanted = plain.status == -1 || plain.status == 200;
+  const size_t rest = size - 2 - plain.body_start;
+  if (wanted && plain.chunked) {
+    // Whole only once its last chunk has come, whatever followed.
+    if (!plain.header_ended) return e;
+    BodyBytes bytes{data + 2, size - 2, plain.body_start, socket.endless};
+    e.whole = DecodeChunks(bytes, &e.body);
+    e.body_seen = e.body.size();
+    return e;
+  }
+  if (socket.endless || socket.ending != platform::kReceiveClosed) {
+    // Without the close, only a header that ends and turns the body away
+    // can end well; a body read goes on for ever or fails.
+    e.whole = plain.header_ended && !wanted;
+    if (plain.header_ended && wanted) e.body_seen = socket.endless ? SIZE_MAX : rest;
+    return e;
+  }
+  if (plain.header_ended && wanted)
+    e.body.assign(reinterpret_cast<const char*>(data) + 2 + plain.body_start, rest);
+  e.body_seen = e.body.size();
+  e.whole = !(wanted && plain.length >= 0 && e.body.size() < static_cast<size_t>(plain.length));
+  return e;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -221,38 +266,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ruutix::Deadline deadline(&FakeClock, static_cast<int>(g_budget_ms));
   std::string body = "unchanged";
   bool ok = ruutix::ReadReply(&Receive, &socket, deadline, &body);
-
   if (!ok && body != "unchanged") __builtin_trap();
-  if (!ok) return 0;
 
-  // Whatever succeeded must be what the plain reading gives.
-  Plain plain = ReadPlain(data + 2, size - 2);
-  if (plain.too_long) __builtin_trap();
-  bool wanted = plain.status == -1 || plain.status == 200;
-  if (wanted && plain.chunked) {
-    // Read only once its last chunk has come, whatever followed.
-    std::string decoded;
-    BodyBytes bytes{data + 2, size - 2, plain.body_start, socket.endless};
-    if (!plain.header_ended || !DecodeChunks(bytes, &decoded) || body != decoded)
-      __builtin_trap();
-    return 0;
-  }
-  if (socket.endless) {
-    // Only a header that ends and turns the body away can end well.
-    if (!plain.header_ended || wanted || !body.empty()) __builtin_trap();
-    return 0;
-  }
-  if (socket.ending != platform::kReceiveClosed) {
-    // Without the close, only a body never read can end well.
-    if (!plain.header_ended || wanted || !body.empty()) __builtin_trap();
-    return 0;
-  }
-  std::string expected;
-  if (plain.header_ended && wanted)
-    expected.assign(reinterpret_cast<const char*>(data) + 2 + plain.body_start,
-                    size - 2 - plain.body_start);
-  if (wanted && plain.length >= 0 && expected.size() < static_cast<size_t>(plain.length))
+  // The same bytes into a buffer of the caller's, the budget afresh.
+  FakeSocket again = socket;
+  again.at = 0;
+  again.ended = false;
+  g_now_ms = 0;
+  ruutix::Deadline same_budget(&FakeClock, static_cast<int>(g_budget_ms));
+  char buffer[kBufferBytes];
+  size_t length = 1;
+  ruutix::ReplyResult into = ruutix::ReadReplyInto(&Receive, &again, same_budget, buffer,
+                                                   sizeof buffer, &length);
+  if (into != ruutix::ReplyResult::kWhole && length != 0) __builtin_trap();
+  if (!ok && into == ruutix::ReplyResult::kFailed) return 0;
+
+  // Whatever succeeded must be what the plain reading gives; a reader may
+  // fail where the plain reading succeeds only when its budget ran out.
+  Expected expected = ExpectedBody(data, size, socket);
+  if (ok && (!expected.whole || body != expected.body)) __builtin_trap();
+  if (into == ruutix::ReplyResult::kWhole &&
+      (!expected.whole || expected.body.compare(0, std::string::npos, buffer, length) != 0))
     __builtin_trap();
-  if (body != expected) __builtin_trap();
+  // Too long only once more than the buffer holds has come.
+  if (into == ruutix::ReplyResult::kTooLong && expected.body_seen <= sizeof buffer)
+    __builtin_trap();
   return 0;
 }

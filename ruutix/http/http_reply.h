@@ -25,9 +25,11 @@ const size_t kMaxBodyBytes = 16u * 1024u * 1024u;
 // A header that never ends fails the exchange past this many bytes.
 const size_t kMaxHeaderBytes = 64u * 1024u;
 
-// The bytes are received into a buffer of a few kilobytes, every receive
-// within what is left of `deadline`; the header is read out of it byte by
-// byte, and what follows the header's empty line is the body's start.
+// The bytes are received straight into the body's storage, each receive
+// asking for all the room it has left (a text that grows doubles when
+// full) within what is left of `deadline`; the header is read out of the first
+// receives byte by byte, and what follows its empty line, moved down to the
+// start, is the body's start.
 //
 // On success `body` holds the body: empty when the peer closed within the
 // header, and empty when the status line names a status other than 200 (the
@@ -40,5 +42,15 @@ const size_t kMaxHeaderBytes = 64u * 1024u;
 // chunked body that is malformed or closed before its last chunk; `body` is
 // then unchanged.
 bool ReadReply(ReceiveFn receive, void* context, const Deadline& deadline, std::string* body);
+
+enum class ReplyResult { kWhole, kFailed, kTooLong };
+
+// As ReadReply, with the body received into the caller's `buffer` of
+// `capacity` bytes instead: kWhole with *length its bytes (no terminating
+// zero is added); kTooLong as soon as the body turns out longer than
+// `capacity`; kFailed where ReadReply fails. *length is 0 unless kWhole,
+// and the buffer's bytes are then undefined.
+ReplyResult ReadReplyInto(ReceiveFn receive, void* context, const Deadline& deadline,
+                          char* buffer, size_t capacity, size_t* length);
 
 }  // namespace ruutix
