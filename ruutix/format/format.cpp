@@ -130,6 +130,9 @@ void FormatStage::Format(const ListingSettings& settings, ChannelRecords* record
   FillLayout(settings, *records, slots, row_count, work_, kListingTextBytes, &filled);
 
   DecodeEntities(listing_, kListingTextBytes, work_, kListingTextBytes);
+  if (records->guide_records)
+    for (char* c = strchr(listing_, kGuideAmpersand); c; c = strchr(c + 1, kGuideAmpersand))
+      *c = '&';
   if (settings.file_output[0] == 'k')
     out->Write(listing_, kListingTextBytes, now, work_, kListingTextBytes);
   // The host's copy, cut at its capacity before a whole "%b".

@@ -41,6 +41,9 @@ struct ChannelRecords {
   // The slots' tags: set before the first pass, never changed after, so
   // every thread reads them freely.
   SlotTags tags;
+  // Set at load when the records come from a guide: they hold '&' as
+  // kGuideAmpersand (ruutix/refresh/record_format.h).
+  bool guide_records = false;
   std::string record[kSlotCount];  // the record format's text, or ""
   // Set for every slot by a complete pass, cleared when a pass begins.
   std::atomic<uint8_t> ready[kSlotCount];

@@ -14,6 +14,13 @@ bool IsBlank(unsigned char c) {
   return c == ' ' || (c >= '\t' && c <= '\r') || (c >= 0x1C && c <= 0x1F) || c == 0xA0;
 }
 
+// White space as Unicode has it (what Python's str.strip() drops).
+bool IsUnicodeBlank(uint32_t c) {
+  return c == ' ' || (c >= '\t' && c <= '\r') || (c >= 0x1C && c <= 0x1F) || c == 0x85 ||
+         c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 }  // namespace
 
 size_t Cp1252Of(uint32_t code, char out[4]) {
@@ -41,11 +48,13 @@ void GuideText::Clear() {
   text_[0] = '\0';
   length_ = 0;
   blank_pending_ = false;
+  has_non_blank_ = false;
   partial_ = 0;
   partial_needed_ = 0;
 }
 
 void GuideText::Put(uint32_t code) {
+  if (!IsUnicodeBlank(code)) has_non_blank_ = true;
   char bytes[4];
   size_t n = Cp1252Of(code, bytes);
   for (size_t i = 0; i < n; ++i) {

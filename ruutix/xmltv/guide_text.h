@@ -25,6 +25,8 @@ class GuideText {
 
   const char* text() const { return text_; }
   size_t length() const { return length_; }
+  // Whether any character came that is not a blank (before conversion).
+  bool has_non_blank() const { return has_non_blank_; }
 
  private:
   void Put(uint32_t code);
@@ -32,6 +34,7 @@ class GuideText {
   char text_[kCapacity];
   size_t length_;
   bool blank_pending_;
+  bool has_non_blank_;
   uint32_t partial_;    // the code point of a sequence not yet complete
   int partial_needed_;  // its continuation bytes still to come
 };
