@@ -27,6 +27,16 @@ int Digits(const char* text, int count) {
   return value;
 }
 
+// Upper-case `name` against `text` in any case.
+bool SameLetters(const char* name, const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
 // The zone's offset east of UTC in minutes.
 bool ZoneOffset(const char* zone, size_t length, int* minutes) {
   if (length == 5 && (zone[0] == '+' || zone[0] == '-')) {
@@ -38,7 +48,7 @@ bool ZoneOffset(const char* zone, size_t length, int* minutes) {
     return true;
   }
   for (const ZoneName& z : kZoneNames)
-    if (strlen(z.name) == length && memcmp(z.name, zone, length) == 0) {
+    if (strlen(z.name) == length && SameLetters(z.name, zone, length)) {
       *minutes = z.offset_minutes;
       return true;
     }

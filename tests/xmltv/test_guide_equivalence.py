@@ -2,8 +2,9 @@
 listings site in XMLTV mode and the scrape) on random guides: the same
 listing, byte for byte, with link support off. Natively, under libfaketime.
 
-    test_guide_equivalence.py BUILD_DIR [CASES] [SITE_TOOLS_DIR]
+    test_guide_equivalence.py --build BUILD_DIR [--cases N] [--site-tools DIR]
 """
+import argparse
 import os
 import subprocess
 import sys
@@ -49,9 +50,12 @@ def start_site(tools, guide, when, folder):
 
 
 def main():
-    build = sys.argv[1]
-    cases = int(sys.argv[2]) if len(sys.argv) > 2 else 20
-    tools = sys.argv[3] if len(sys.argv) > 3 else os.path.join(SOURCE, "tools")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--cases", type=int, default=300)
+    parser.add_argument("--site-tools", default=os.path.join(SOURCE, "tools"))
+    options, _ = parser.parse_known_args()
+    build, cases, tools = options.build, options.cases, options.site_tools
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         guide = os.path.join(folder, "guide.xml")
@@ -76,8 +80,6 @@ def main():
                 site.terminate()
                 site.wait()
             direct = run_host(build, direct_reg, when, args)
-            if seed < 2:
-                print("seed %d: %r" % (seed, direct[:300]))
             if direct != through_site:
                 failures += 1
                 print("seed %d at %s, layout %s:\n  site   %r\n  direct %r"
