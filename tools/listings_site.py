@@ -6,12 +6,13 @@ guide Ruutix reads, for the tests, the benchmarks and the demo.
                      [--fault MODE] [--date YYYY-MM-DD] [--time HH:MM] [--log PATH]
                      [--bind ADDRESS] [--day-starts HH:MM]
                      [--xmltv SOURCE [--xmltv-every HOURS] [--channel-map FILE]
-                      [--list-channels]]
+                      [--fetch-seconds SECONDS] [--list-channels]]
 
 Without --xmltv its programmes are generated; with it they come from an
 XMLTV file (.xml or .xml.gz) or http(s) URL, through the channel map
 (channel-map.tsv beside this file by default), and each programme links to
-its detail page /tvopas/ohjelma/?id=N.
+its detail page /tvopas/ohjelma/?id=N. A URL's fetch may take
+--fetch-seconds (default 60) from start to end.
 
 It answers, for pages 1 to 27,
     /tvopas/?pg=N&vw=channels&sh=all        the current TV day, past included
@@ -69,6 +70,8 @@ def main(argv=None):
     parser.add_argument("--xmltv", metavar="SOURCE")
     parser.add_argument("--xmltv-every", type=float, default=6.0, metavar="HOURS")
     parser.add_argument("--channel-map", default=DEFAULT_CHANNEL_MAP, metavar="FILE")
+    parser.add_argument("--fetch-seconds", type=float, default=xmltv_read.FETCH_SECONDS,
+                        metavar="SECONDS")
     parser.add_argument("--list-channels", action="store_true")
     args = parser.parse_args(argv)
     pages.DAY_START_MINUTE = args.day_starts
@@ -76,7 +79,8 @@ def main(argv=None):
         if not args.xmltv:
             parser.error("--list-channels needs --xmltv SOURCE")
         try:
-            xmltv_source.list_channels(args.xmltv, args.channel_map)
+            xmltv_source.list_channels(args.xmltv, args.channel_map,
+                                       fetch_seconds=args.fetch_seconds)
         except (xmltv_read.XmltvError, channel_map.MapError) as e:
             xmltv_source.say("xmltv: %s: %s" % (args.xmltv, e))
             return 1
@@ -86,7 +90,8 @@ def main(argv=None):
     if args.xmltv:
         try:
             site.xmltv = xmltv_source.XmltvListings(args.xmltv, args.channel_map,
-                                                    args.xmltv_every, site.now)
+                                                    args.xmltv_every, site.now,
+                                                    args.fetch_seconds)
             site.xmltv.load()
         except (xmltv_read.XmltvError, channel_map.MapError) as e:
             xmltv_source.say("xmltv: %s: %s" % (args.xmltv, e))

@@ -42,12 +42,18 @@ SHOWN = {
 
 def expected_rows(path, channel, now):
     """The rows Ruutix shows at `now` (aware): the programmes of the current
-    and the next TV day that have not ended, "-" first when none is on air
-    yet today, and "-" after the last known one."""
+    and the next TV day that have not ended (with the one begun the day
+    before and still on air), "-" first when none is on air yet today, then
+    "-" at the stop of the file's last programme, and "-" after the last
+    known row."""
     day = ref.tv_day(now)
+    served = [day + datetime.timedelta(days=n) for n in (-1, 0, 1)]
     programmes = [] if channel is None else [
         (start, title) for start, title in ref.on_after(path, channel, now)
-        if ref.tv_day(start) in (day, day + datetime.timedelta(days=1))]
+        if ref.tv_day(start) in served]
+    end = None if channel is None else ref.guide_end(path, channel)
+    if end is not None and ref.tv_day(end) in served[1:]:
+        programmes.append((end, "-"))
     rows = [] if programmes and programmes[0][0] <= now else [b" -%b"]
     for start, title in programmes:
         shown = SHOWN[title] if title in SHOWN else title.encode("cp1252")
