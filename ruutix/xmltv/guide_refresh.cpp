@@ -31,11 +31,10 @@ bool IsGuideUrl(const char* source) {
 GuideRefresh::GuideRefresh(const char* source, const ChannelMap& map, bool map_ok)
     : to_local(&platform::UtcToLocalWallTime), source_(source), map_(map), map_ok_(map_ok) {}
 
-std::unique_ptr<platform::ByteSource> GuideRefresh::Open() const {
-  if (IsGuideUrl(source_.c_str()))
-    return platform::OpenDownload(source_.c_str(),
-                                  platform::DownloadLimits{kGuideFirstByteMs, kGuideTotalMs});
-  return platform::OpenFileSource(source_.c_str());
+std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source) {
+  if (IsGuideUrl(source))
+    return platform::OpenDownload(source, platform::DownloadLimits{kGuideFirstByteMs, kGuideTotalMs});
+  return platform::OpenFileSource(source);
 }
 
 bool GuideRefresh::Refresh(const ListingSettings& settings, ChannelRecords* records,
@@ -50,7 +49,7 @@ bool GuideRefresh::Refresh(const ListingSettings& settings, ChannelRecords* reco
   int64_t keep_from, keep_until;
   KeepWindow(tv_day, to_local, &keep_from, &keep_until);
 
-  std::unique_ptr<platform::ByteSource> bytes = OpenGuideBytes(Open());
+  std::unique_ptr<platform::ByteSource> bytes = OpenGuideBytes(OpenGuideSource(source_.c_str()));
   if (!bytes) return false;
   std::unique_ptr<GuideReader> reader(
       new GuideReader(map_, records->tags, settings.channels, keep_from, keep_until));

@@ -27,6 +27,10 @@ const int kGuideMaxDepth = 64;
 // Whether `source` is an http:// or https:// URL (either case).
 bool IsGuideUrl(const char* source);
 
+// The raw bytes of `source`: its download when it is a URL (with the
+// budgets above), else the file. Null when it cannot be opened.
+std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source);
+
 class GuideRefresh {
  public:
   // `map_ok` false: the map file could not be read (every refresh fails).
@@ -43,8 +47,6 @@ class GuideRefresh {
   UtcToLocalFn to_local;
 
  private:
-  std::unique_ptr<platform::ByteSource> Open() const;
-
   std::string source_;
   ChannelMap map_;
   bool map_ok_;
