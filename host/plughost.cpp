@@ -195,23 +195,24 @@ void DescribeGuide(const ruutix::GuideSettings& guide) {
     printf("guide: %s\n", survey.failure.c_str());
     return;
   }
-  size_t fed = 0;
+  size_t fed = 0, with_programmes = 0;
   std::string absent;
   for (const ruutix::TagSurvey& t : survey.tags) {
-    if (t.programmes > 0) ++fed;
-    if (!t.channel_id.empty()) continue;
+    if (t.programmes > 0) ++with_programmes;
+    if (!t.channel_id.empty()) {
+      ++fed;
+      continue;
+    }
     absent += absent.empty() ? "" : " ";
     absent += t.tag;
   }
-  printf("map tags: %lu, fed by the guide today and tomorrow: %lu\n",
-         static_cast<unsigned long>(survey.tags.size()), static_cast<unsigned long>(fed));
+  printf("map tags: %lu, fed by the guide: %lu, with programmes today or tomorrow: %lu\n",
+         static_cast<unsigned long>(survey.tags.size()), static_cast<unsigned long>(fed),
+         static_cast<unsigned long>(with_programmes));
   for (const ruutix::TagSurvey& t : survey.tags)
-    if (t.programmes > 0)
-      printf("fed: %s %s, %lu programmes\n", t.tag.c_str(), t.channel_id.c_str(),
-             static_cast<unsigned long>(t.programmes));
-  for (const ruutix::TagSurvey& t : survey.tags)
-    if (t.programmes == 0 && !t.channel_id.empty())
-      printf("no programmes today or tomorrow: %s %s\n", t.tag.c_str(), t.channel_id.c_str());
+    if (!t.channel_id.empty())
+      printf("fed: %s by %s, %lu programmes today and tomorrow\n", t.tag.c_str(),
+             t.channel_id.c_str(), static_cast<unsigned long>(t.programmes));
   printf("not in the guide: %s\n", absent.empty() ? "(none)" : absent.c_str());
 }
 
