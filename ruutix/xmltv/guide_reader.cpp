@@ -96,8 +96,11 @@ void GuideReader::BeginChannel(const char* id) {
 
 void GuideReader::EndChannel() {
   in_channel_ = false;
+  // A channel declared after the first programme (out of the format's
+  // order) is matched as an undeclared one, by its id.
+  if (matched_) return;
   if (known_ids_.size() < kMaxKnownIds) known_ids_[channel_.id] = true;
-  if (matched_ || lines_.empty()) return;
+  if (lines_.empty()) return;
   // Kept only when one of its names, or its id without the feed suffix,
   // is a name of a line.
   std::string base = FoldName(channel_.id.data(), IdLengthWithoutFeed(channel_.id.data(), channel_.id.size()));
