@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <utility>
+
 #include "platform/file_source.h"
 #include "platform/guide_download.h"
 #include "platform/local_time.h"
@@ -22,6 +24,12 @@ bool StartsWithFolded(const char* text, const char* prefix) {
   return true;
 }
 
+bool AnySelected(const ListingSettings& settings, const ChannelRecords& records) {
+  for (int p = 1; p <= records.tags.LastSlot(); ++p)
+    if (settings.channels.selected[p]) return true;
+  return false;
+}
+
 }  // namespace
 
 bool IsGuideUrl(const char* source) {
@@ -39,17 +47,23 @@ std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source) {
 
 bool GuideRefresh::Refresh(const ListingSettings& settings, ChannelRecords* records,
                            platform::LocalNowFn local_clock) {
-  bool any_selected = false;
-  for (int p = 1; p <= records->tags.LastSlot(); ++p)
-    any_selected = any_selected || settings.channels.selected[p];
-  if (!any_selected) return true;  // nothing to read for
+  // Nothing is opened when nothing is to be read.
+  if (!AnySelected(settings, *records)) return true;
+  if (!map_ok_) return false;
+  return RefreshFrom(OpenGuideSource(source_.c_str()), settings, records, local_clock);
+}
+
+bool GuideRefresh::RefreshFrom(std::unique_ptr<platform::ByteSource> raw,
+                               const ListingSettings& settings, ChannelRecords* records,
+                               platform::LocalNowFn local_clock) {
+  if (!AnySelected(settings, *records)) return true;  // nothing to read for
   if (!map_ok_) return false;
 
   const int64_t tv_day = TvDayOf(local_clock());
   int64_t keep_from, keep_until;
   KeepWindow(tv_day, to_local, &keep_from, &keep_until);
 
-  std::unique_ptr<platform::ByteSource> bytes = OpenGuideBytes(OpenGuideSource(source_.c_str()));
+  std::unique_ptr<platform::ByteSource> bytes = OpenGuideBytes(std::move(raw));
   if (!bytes) return false;
   std::unique_ptr<GuideReader> reader(
       new GuideReader(map_, records->tags, settings.channels, keep_from, keep_until));

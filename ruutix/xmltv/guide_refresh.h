@@ -38,6 +38,10 @@ class GuideRefresh {
 
   bool Refresh(const ListingSettings& settings, ChannelRecords* records,
                platform::LocalNowFn local_clock);
+  // The same from the raw bytes of a source already opened (null: the
+  // source could not be opened).
+  bool RefreshFrom(std::unique_ptr<platform::ByteSource> raw, const ListingSettings& settings,
+                   ChannelRecords* records, platform::LocalNowFn local_clock);
 
   const std::string& source() const { return source_; }
   const ChannelMap& map() const { return map_; }
