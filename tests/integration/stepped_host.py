@@ -36,7 +36,8 @@ def library_with_clock(build, name):
 
 def clock_env(build, clock_file):
     if build.windows:
-        return {"PLUGIN_TEST_CLOCK": build.host_path(clock_file)}
+        # Wine converts UTC to local time by the process's TZ too.
+        return {"PLUGIN_TEST_CLOCK": build.host_path(clock_file), "TZ": "Europe/Helsinki"}
     return {"LD_PRELOAD": faketime_library(), "FAKETIME_TIMESTAMP_FILE": clock_file,
             "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
             "TZ": "Europe/Helsinki", "ASAN_OPTIONS": "verify_asan_link_order=0"}

@@ -5,9 +5,13 @@
 #include <zlib.h>
 
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/xml_events.h"
+#include "tests/platform/memory_source.h"
 #include "tests/support/ruutix_listing.h"
+#include "ruutix/xmltv/guide_reader.h"
 #include "ruutix/xmltv/channel_map.h"
 #include "ruutix/xmltv/guide_text.h"
 #include "ruutix/xmltv/guide_time.h"
@@ -223,6 +227,39 @@ TEST(GuideRefresh, TenMegabyteTitleIsCutAtTheRowsRoom) {
   EXPECT_EQ(360, r.interval);
   EXPECT_EQ(0u, r.listing.find("20:30 xxxx"));
   EXPECT_LT(r.listing.size(), 1200u);
+}
+
+// Titles made mostly of two-byte letters, of lengths that move every piece
+// boundary of the system's parser onto or inside a letter somewhere: every
+// title reads back whole (Wine's XML reader once split such a letter in two).
+TEST(GuideReader, LettersOutsideAsciiAtEveryPieceBoundary) {
+  std::string guide = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+  std::vector<std::string> titles;
+  for (int i = 0; i < 400; ++i) {
+    std::string title = "S";
+    for (int k = 0; k < 20 + i % 37; ++k) title += "\xC3\xA4";
+    titles.push_back(title);
+    char start[32];
+    snprintf(start, sizeof start, "20260328%02d%02d00", 6 + i / 60, i % 60);
+    guide += std::string("<programme start=\"") + start + "\" channel=\"YleTV1.fi\"><title>" +
+             title + "</title></programme>\n";
+  }
+  guide += "</tv>\n";
+  ruutix::ChannelMap map;
+  const char line[] = "[yle1]\tYleTV1.fi\n";
+  ASSERT_TRUE(map.Read(line, strlen(line)));
+  ruutix::ChannelSelection selected = {};
+  selected.selected[1] = true;
+  ruutix::GuideReader reader(map, ruutix::kTableSlotTags, selected, 0, INT64_MAX);
+  test_platform::MemorySource source(guide);
+  ASSERT_EQ(platform::kXmlOk, platform::ParseXml(&source, &reader, 64));
+  const ruutix::GuideChannel* channel = reader.ChannelOfSlot(1);
+  ASSERT_NE(nullptr, channel);
+  ASSERT_EQ(titles.size(), channel->programmes.size());
+  for (size_t i = 0; i < titles.size(); ++i) {
+    std::string want = "S" + std::string(titles[i].size() / 2, '\xE4');
+    EXPECT_EQ(want, channel->programmes[i].title) << i;
+  }
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ def wanted(guide, when):
 class GuideServer:
     """http on 127.0.0.1: /guide.xml the guide, /moved a redirect to it,
     /once the guide the first time and after that headers with no body,
-    anything else 404. Stops by itself after `lifetime` seconds."""
+    /stall such headers always, anything else 404. Stops by itself after `lifetime` seconds."""
 
     def __init__(self, body, lifetime=150):
         self.body = body
@@ -160,7 +160,7 @@ class GuideServer:
                     self.send_header("Content-Length", str(len(outer.body)))
                     self.end_headers()
                     self.wfile.write(outer.body)
-                elif self.path == "/once":
+                elif self.path in ("/once", "/stall"):
                     self.send_response(200)
                     self.send_header("Content-Length", str(len(outer.body)))
                     self.end_headers()
@@ -281,7 +281,20 @@ class GuideReadDirectly(unittest.TestCase):
             listing, _ = self.shown(["2026-03-10 05:40"])[0]
         self.assertEqual(NO_DATA, listing)
 
+    def test_a_stalled_server_is_given_up_in_bounded_time(self):
+        with GuideServer(b"<tv>") as server:
+            self.use_source(server.url("/stall"))
+            began = time.monotonic()
+            listing, _ = self.shown(["2026-03-10 05:10"])[0]
+            took = time.monotonic() - began
+        self.assertEqual(NO_DATA, listing)
+        self.assertLess(took, 70)
+
     def test_a_stalled_server_is_given_up_and_the_records_kept(self):
+        if self.build.windows:
+            # The file clock moves local time only; the refresh's six
+            # hours are reckoned on the system's UTC clock.
+            self.skipTest("the file clock does not move the refresh schedule")
         guide = guides.feed_guide()
         first, later = "2026-03-10 05:10", "2026-03-10 11:20"
         with GuideServer(encoded(guide)) as server:

@@ -1,8 +1,11 @@
 """The direct path (Ruutix reading the guide) against the site path (the
 listings site in XMLTV mode and the scrape) on random guides: the same
-listing, byte for byte, with link support off. Natively, under libfaketime.
+listing, byte for byte, with link support off. Natively the library runs
+under libfaketime (300 cases); under Wine the DLL's file-clock build (a
+dozen cases, each Wine start costing a second or so).
 
-    test_guide_equivalence.py --build BUILD_DIR [--cases N] [--site-tools DIR]
+    test_guide_equivalence.py --build BUILD_DIR [--windows ON|OFF] [--cases N]
+                              [--site-tools DIR]
 """
 import argparse
 import os
@@ -14,20 +17,25 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(SOURCE, "tests", "integration"))
+import harness  # noqa: E402
 import random_guide  # noqa: E402
+import stepped_host  # noqa: E402
 
-FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 PYTHON = "/usr/bin/python3"
 
 
-def run_host(build, registry, when, args):
-    env = dict(os.environ, PLUGIN_REGISTRY=registry, TZ="Europe/Helsinki",
-               LD_PRELOAD=FAKETIME, FAKETIME="@" + when + ":00",
-               FAKETIME_DONT_FAKE_MONOTONIC="1")
-    out = subprocess.run([os.path.join(build, "bin", "plughost"),
-                          os.path.join(build, "bin", "libruutix.so"), "RunMeInBackground"] + args,
-                         env=env, capture_output=True, timeout=60)
-    return out.stdout
+def run_host(build, source, when, args, folder):
+    """The listing of one RunMeInBackground call at `when`, the registry's
+    Ruutix key holding `source` ({"SiteHost": ...} or {"XmltvSource": ...})."""
+    build.set_registry({harness.SITE_KEY: source})
+    clock = os.path.join(folder, "clock")
+    stepped_host.write_clock(clock, when + ":00")
+    _, out, _ = build.run_plughost(
+        [stepped_host.library_with_clock(build, "Ruutix"), "RunMeInBackground"] + args,
+        timeout=60, env_extra=stepped_host.clock_env(build, clock))
+    os.remove(build.registry_file)
+    return out.rstrip(b"\n").rstrip(b"\r")
 
 
 def start_site(tools, guide, when, folder):
@@ -52,18 +60,18 @@ def start_site(tools, guide, when, folder):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
-    parser.add_argument("--cases", type=int, default=300)
+    parser.add_argument("--windows", default="OFF")
+    parser.add_argument("--source", default=SOURCE)
+    parser.add_argument("--cases", type=int)
     parser.add_argument("--site-tools", default=os.path.join(SOURCE, "tools"))
     options, _ = parser.parse_known_args()
-    build, cases, tools = options.build, options.cases, options.site_tools
+    build = harness.Build(options.build, options.windows.upper() in ("ON", "1", "TRUE"),
+                          options.source)
+    cases = options.cases or (12 if build.windows else 300)
+    tools = options.site_tools
     failures = 0
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory(dir=build.tmp_dir()) as folder:
         guide = os.path.join(folder, "guide.xml")
-        direct_reg = os.path.join(folder, "direct.reg")
-        site_reg = os.path.join(folder, "site.reg")
-        with open(direct_reg, "w") as f:
-            f.write('REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Ruutix]\n"XmltvSource"="%s"\n'
-                    % guide.replace("\\", "\\\\"))
         for seed in range(cases):
             text, layout, now, rows = random_guide.guide(seed)
             with open(guide, "w", encoding="utf-8") as f:
@@ -72,14 +80,12 @@ def main():
             args = [str(rows), "e", "e", "", layout]
             site, port = start_site(tools, guide, when, folder)
             try:
-                with open(site_reg, "w") as f:
-                    f.write('REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Ruutix]\n'
-                            '"SiteHost"="127.0.0.1:%d"\n' % port)
-                through_site = run_host(build, site_reg, when, args)
+                through_site = run_host(build, {"SiteHost": "127.0.0.1:%d" % port}, when, args,
+                                        folder)
             finally:
                 site.terminate()
                 site.wait()
-            direct = run_host(build, direct_reg, when, args)
+            direct = run_host(build, {"XmltvSource": build.host_path(guide)}, when, args, folder)
             if direct != through_site:
                 failures += 1
                 print("seed %d at %s, layout %s:\n  site   %r\n  direct %r"
