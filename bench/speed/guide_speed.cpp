@@ -54,7 +54,7 @@ void WriteGuide(const ruutix::ChannelMap& map, FILE* out) {
       snprintf(stop_text, sizeof stop_text, "202603%02d%02d%02d00 +0000", 10 + (180 + stop) / 1440,
                (180 + stop) % 1440 / 60, (180 + stop) % 60);
       desc.clear();
-      int desc_words = 60 + static_cast<int>(next() % 140);
+      int desc_words = 170 + static_cast<int>(next() % 300);
       for (int w = 0; w < desc_words; ++w) {
         desc += words[next() % 12];
         desc += ' ';
