@@ -57,6 +57,8 @@ TEST(GuideText, Windows1252OneLine) {
   } cases[] = {
       {"  Tom &  Jerry\n\t ", "Tom & Jerry"},
       {"M\xC3\xA4ki \xE2\x82\xAC", "M\xE4ki \x80"},                 // kept
+      // C1 controls, and so the byte that records hold '&' in, never come out.
+      {"a\xC2\x81" "b\xC2\x8D" "c", "a?b?c"},
       {"\xC4\x8C" "apek \xC5\x81\xC3\xB3" "d\xC5\xBA", "Capek ?\xF3" "dz"},  // mark dropped; no base
       {"\xD0\x9D\xD0\xBE", "??"},                                    // Cyrillic
       {"a\xC2\xA0\xC2\xA0" "b", "a b"},                             // no-break spaces

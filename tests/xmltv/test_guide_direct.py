@@ -24,7 +24,6 @@ import unittest
 
 import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
-import stepped_host  # noqa: E402
 from stepped_host import SteppedHost  # noqa: E402
 import test_xmltv_guides as guides  # noqa: E402
 
@@ -325,11 +324,8 @@ class GuideReadDirectly(unittest.TestCase):
                                  "map: %s (ChannelMap)" % self.build.host_path(map_path))):
             with self.subTest(map=map_line):
                 self.use_source(source, extra)
-                clock = os.path.join(self.folder, "clock")
-                stepped_host.write_clock(clock, "2026-03-29 04:00:00")
-                _, out, _ = self.build.run_plughost(
-                    [self.build.library("Ruutix")],
-                    env_extra=stepped_host.clock_env(self.build, clock))
+                # No call: plughost describes the library.
+                out = SteppedHost(self.build, "Ruutix", "2026-03-29 04:00:00", []).finish()
                 lines = out.decode("cp1252").replace("\r\n", "\n").splitlines()
                 self.assertIn("source: XMLTV %s (XmltvSource)" % source, lines)
                 self.assertIn(map_line, lines)

@@ -20,22 +20,20 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(SOURCE, "tests", "integration"))
 import harness  # noqa: E402
 import random_guide  # noqa: E402
-import stepped_host  # noqa: E402
+from stepped_host import SteppedHost  # noqa: E402
 
 PYTHON = "/usr/bin/python3"
 
 
-def run_host(build, source, when, args, folder):
+def run_host(build, source, when, args):
     """The listing of one RunMeInBackground call at `when`, the registry's
     Ruutix key holding `source` ({"SiteHost": ...} or {"XmltvSource": ...})."""
     build.set_registry({harness.SITE_KEY: source})
-    clock = os.path.join(folder, "clock")
-    stepped_host.write_clock(clock, when + ":00")
-    _, out, _ = build.run_plughost(
-        [stepped_host.library_with_clock(build, "Ruutix"), "RunMeInBackground"] + args,
-        timeout=60, env_extra=stepped_host.clock_env(build, clock))
+    host = SteppedHost(build, "Ruutix", when + ":00", [["RunMeInBackground"] + args])
+    listing = host.answer()
+    host.finish(timeout=60)
     os.remove(build.registry_file)
-    return out.rstrip(b"\n").rstrip(b"\r")
+    return listing
 
 
 def start_site(tools, guide, when, folder):
@@ -80,12 +78,11 @@ def main():
             args = [str(rows), "e", "e", "", layout]
             site, port = start_site(tools, guide, when, folder)
             try:
-                through_site = run_host(build, {"SiteHost": "127.0.0.1:%d" % port}, when, args,
-                                        folder)
+                through_site = run_host(build, {"SiteHost": "127.0.0.1:%d" % port}, when, args)
             finally:
                 site.terminate()
                 site.wait()
-            direct = run_host(build, {"XmltvSource": build.host_path(guide)}, when, args, folder)
+            direct = run_host(build, {"XmltvSource": build.host_path(guide)}, when, args)
             if direct != through_site:
                 failures += 1
                 print("seed %d at %s, layout %s:\n  site   %r\n  direct %r"
