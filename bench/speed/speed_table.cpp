@@ -1,7 +1,7 @@
 // The speed table: every figure the listing's speed is judged by, measured
 // in one run on the same saved pages, each against its aim.
 //
-//   speed_table --pages FOLDER [--rounds N]
+//   speed_table --pages FOLDER [--rounds N] [--guide-folder DIR]
 //
 // FOLDER holds pgN_current.html and pgN_next.html (N = 1..27), as
 // tools/save_speed_pages.py writes them. The floor of a text is the faster
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/plain_scans.h"
+#include "bench/speed/guide_speed.h"
 #include "bench/speed/interleaved_timer.h"
 #include "bench/speed/loopback_site.h"
 #include "platform/clock.h"
@@ -340,13 +341,15 @@ void PrintMachine() {
 
 int main(int argc, char** argv) {
   std::string folder;
+  std::string guide_folder;  // "": no guide rows
   int rounds = 15;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--pages") == 0 && i + 1 < argc) folder = argv[++i];
     else if (strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = atoi(argv[++i]);
+    else if (strcmp(argv[i], "--guide-folder") == 0 && i + 1 < argc) guide_folder = argv[++i];
   }
   if (folder.empty() || rounds < 1) {
-    fprintf(stderr, "usage: speed_table --pages FOLDER [--rounds N]\n");
+    fprintf(stderr, "usage: speed_table --pages FOLDER [--rounds N] [--guide-folder DIR]\n");
     return 2;
   }
   size_t page_bytes = 0;
@@ -652,6 +655,12 @@ int main(int argc, char** argv) {
     rows.push_back(TableRow{"full refresh / curl: curl not installed (or failed)", 1.0,
                             Measured{0, 0, 0}, "n/a"});
   }
+  // A refresh from a guide, on a timer of its own (its samples are long).
+  if (!guide_folder.empty())
+    for (const speed::GuideFigure& g : speed::MeasureGuideRefresh(guide_folder, 7)) {
+      if (g.aim > 0) ratio_row(g.what, g.aim, g.measured, g.format);
+      else info_row(g.what, g.measured, g.format);
+    }
   PrintTable(rows);
   printf("\n%.1f MB of pages in 27 pairs; each figure a median of %d interleaved samples,\n"
          "the short texts' ratios the median of %d per-round ratios; lowest and highest:\n"

@@ -76,10 +76,24 @@ class SourceStream : public IStream {
       pending_at_ += take;
       filled += static_cast<ULONG>(take);
     }
+    if (filled == capacity) {
+      // A full read ends before its last multi-byte character, which is
+      // kept for the next read: Wine's reader turns a UTF-8 character that
+      // ends a read, or that a read cuts, into wrong ones.
+      const unsigned char* bytes = static_cast<const unsigned char*>(buffer);
+      ULONG back = 0;
+      while (back + 1 < filled && (bytes[filled - 1 - back] & 0x80)) ++back;
+      if (back > 0) {
+        pending_.replace(0, pending_at_,
+                         std::string(reinterpret_cast<const char*>(bytes) + filled - back, back));
+        pending_at_ = 0;
+        filled -= back;
+      }
+    }
     if (count) *count = filled;
     if (failed_) return STG_E_READFAULT;
     if (filled == 0 && ++reads_past_end_ > kReadsPastEnd) return STG_E_READFAULT;
-    return filled == capacity ? S_OK : S_FALSE;
+    return filled == capacity || (filled > 0 && !ended_) ? S_OK : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
   HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }

@@ -55,7 +55,8 @@ def clock_env(build, clock_file, base=None):
     local clock read from `clock_file`."""
     env = _without_fake_time(base)
     if build.windows:
-        env["PLUGIN_TEST_CLOCK"] = build.host_path(clock_file)
+        # Wine converts UTC to local time by the process's TZ too.
+        env.update({"PLUGIN_TEST_CLOCK": build.host_path(clock_file), "TZ": HELSINKI_TZ})
         return env
     env.update({"FAKETIME_TIMESTAMP_FILE": clock_file, "FAKETIME_NO_CACHE": "1"})
     return _faketime_env(env)

@@ -31,7 +31,7 @@ COMMAND_FILE = "listings-site.cmd"
 def expected_members():
     site = ["%s/%s" % (SITE_FOLDER, name) for name in os.environ["PACKAGE_SITE_FILES"].split(",")]
     return sorted(["plugins/Ruutix.dll", "plugins/Kalendo.dll", "plugins/flag.gif",
-                   "ruutix-site.reg"] + GUIDES + site)
+                   "ruutix-site.reg", "ruutix-xmltv.reg"] + GUIDES + site)
 
 
 def packaged_site(folder, **options):
@@ -71,6 +71,22 @@ class Package(unittest.TestCase):
         self.assertTrue(filecmp.cmp(os.path.join(self.build.dir, "flag.gif"),
                                     os.path.join(self.folder, "plugins", "flag.gif"),
                                     shallow=False))
+
+    def test_xmltv_reg_file_sets_the_guide_source(self):
+        # Imported as it ships: the example path is the source, the built-in
+        # map the map, and describe says that the file cannot be opened.
+        subprocess.run(self.build.wine_command("regedit", "/S", self.build.host_path(
+            os.path.join(self.folder, "ruutix-xmltv.reg"))), check=True, timeout=120)
+        try:
+            out = self.host([self.build.host_path(
+                os.path.join(self.folder, "plugins", "Ruutix.dll"))]).decode("cp1252")
+        finally:
+            self.build.set_registry({})
+        lines = out.splitlines()
+        self.assertIn("source: XMLTV C:\\Users\\Public\\Documents\\tvopas.xml (XmltvSource)",
+                      lines)
+        self.assertIn("map: built-in", lines)
+        self.assertIn("guide: cannot be opened", lines)
 
     def test_dlls_are_stripped_and_carry_a_version_resource(self):
         for name in ("Ruutix.dll", "Kalendo.dll"):
