@@ -32,6 +32,9 @@ if(NOT TEST_PYTHON)
   find_program(TEST_PYTHON NAMES python3 REQUIRED)
 endif()
 
+# libfaketime, which moves the native libraries' clock in the tests.
+find_library(FAKETIME_LIBRARY NAMES libfaketime.so.1 PATH_SUFFIXES faketime)
+
 # uses_wine(TEST... [SHARES_NO_REGISTRY])
 # The Windows build runs its tests under Wine: they need the run's
 # wineserver (fixture "wine"). All programs of a run share one Wine prefix
@@ -82,8 +85,9 @@ function(add_python_test name script)
                    --windows ${PLUGIN_WINDOWS} --source ${PROJECT_SOURCE_DIR})
   set(labels integration ${T_LABELS})
   # The one path setup: tests import tests/integration/import_paths first.
+  # libfaketime for the tests that set the library's clock (tests/integration/clocks.py).
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT_MODIFICATION
-    "PYTHONPATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/integration")
+    "PYTHONPATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/integration;PLUGIN_FAKETIME_LIBRARY=set:${FAKETIME_LIBRARY}")
   if(T_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()

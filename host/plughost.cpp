@@ -3,7 +3,8 @@
 //
 //   plughost [--show] LIBRARY
 //       init, every data function with its getparam text, getinfo 0..6,
-//       and for the listing plug-in the site it fetches from
+//       and for the listing plug-in the site it fetches from, or the guide
+//       it reads with its map and the map's tags the guide feeds
 //   plughost [--show] [--every SECONDS --times N] [--step] [--no-startup] LIBRARY
 //            FUNCTION ARG... [--then FUNCTION ARG...]...
 //       calls one data function with text arguments and prints the result;
@@ -28,7 +29,11 @@
 #include "host/display_text.h"
 #include "platform/dynamic_library.h"
 #include "plugin_api/export_types.h"
+#include "platform/clock.h"
+#include "platform/local_time.h"
 #include "ruutix/refresh/site_host.h"
+#include "ruutix/xmltv/guide_settings.h"
+#include "ruutix/xmltv/guide_survey.h"
 
 namespace {
 
@@ -174,6 +179,43 @@ void WaitForLine() {
   } while (c != EOF && c != '\n');
 }
 
+// The guide the listing plug-in reads, its map, and which of the map's
+// tags the guide feeds today and tomorrow (one read of the guide now).
+void DescribeGuide(const ruutix::GuideSettings& guide) {
+  printf("source: XMLTV %s (XmltvSource)\n", guide.source.c_str());
+  if (guide.map_path.empty())
+    printf("map: built-in\n");
+  else
+    printf("map: %s (ChannelMap)%s\n", guide.map_path.c_str(),
+           guide.map_ok ? "" : ", cannot be read: every refresh fails");
+  if (!guide.map_ok) return;
+  ruutix::GuideSurvey survey = ruutix::SurveyGuide(
+      guide.source.c_str(), guide.map, platform::LocalNow(), &platform::UtcToLocalWallTime);
+  if (!survey.failure.empty()) {
+    printf("guide: %s\n", survey.failure.c_str());
+    return;
+  }
+  size_t fed = 0, with_programmes = 0;
+  std::string absent;
+  for (const ruutix::TagSurvey& t : survey.tags) {
+    if (t.programmes > 0) ++with_programmes;
+    if (!t.channel_id.empty()) {
+      ++fed;
+      continue;
+    }
+    absent += absent.empty() ? "" : " ";
+    absent += t.tag;
+  }
+  printf("map tags: %lu, fed by the guide: %lu, with programmes today or tomorrow: %lu\n",
+         static_cast<unsigned long>(survey.tags.size()), static_cast<unsigned long>(fed),
+         static_cast<unsigned long>(with_programmes));
+  for (const ruutix::TagSurvey& t : survey.tags)
+    if (!t.channel_id.empty())
+      printf("fed: %s by %s, %lu programmes today and tomorrow\n", t.tag.c_str(),
+             t.channel_id.c_str(), static_cast<unsigned long>(t.programmes));
+  printf("not in the guide: %s\n", absent.empty() ? "(none)" : absent.c_str());
+}
+
 int Describe(Plugin& plugin, bool show) {
   auto init = reinterpret_cast<TextFn0>(plugin.Find("init"));
   auto getparam = reinterpret_cast<TextFnText>(plugin.Find("getparam"));
@@ -195,9 +237,14 @@ int Describe(Plugin& plugin, bool show) {
   }
   if (auto dlltype = reinterpret_cast<IntFn0>(plugin.Find("dlltype")))
     printf("dlltype: %d\n", static_cast<int>(dlltype()));
-  // The listing plug-in's site, chosen from the same setting by the same
-  // rule as the library does at load.
+  // The listing plug-in's source, chosen from the same settings by the same
+  // rules as the library does at load.
   if (plugin.Find("RunMeInBackground")) {
+    ruutix::GuideSettings guide = ruutix::ReadGuideSettings();
+    if (guide.on) {
+      DescribeGuide(guide);
+      return 0;
+    }
     char site[ruutix::kMaxSiteHostLength + 1];
     bool from_setting = ruutix::ReadSiteHostSetting(site, sizeof site);
     printf("site: %s (%s)\n", site, from_setting ? "SiteHost" : "built-in default");

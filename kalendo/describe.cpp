@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kalendo/answer_text.h"
 #include "platform/exe_path.h"
 
 namespace kalendo {
@@ -34,7 +35,9 @@ const char* const kInfoTexts[] = {
     "     kalendo-tiimi@example.com",
 };
 
-std::string g_flag_params;
+// Built at each call, into a text of the calling thread's own: the label,
+// a folder as long as a path, and the file's name.
+thread_local char t_flag_params[64 + kPathAnswerBytes];
 
 }  // namespace
 
@@ -50,12 +53,10 @@ const char* ParamsOf(const char* function_name) {
   size_t last = exe.rfind(separator);
   // The folder part, separator included; none when the path has no folder.
   size_t folder = last == std::string::npos ? 0 : last + 1;
-  g_flag_params = kFlagLabel;
-  g_flag_params.append(exe, 0, folder);
-  g_flag_params += "plugins";
-  g_flag_params += separator;
-  g_flag_params += "flag.gif|";
-  return g_flag_params.c_str();
+  exe.resize(folder);
+  const char separator_text[] = {separator, '\0'};
+  return JoinAnswer(t_flag_params, sizeof t_flag_params,
+                    {kFlagLabel, exe.c_str(), "plugins", separator_text, "flag.gif|"});
 }
 
 const char* InfoText(int32_t index) {

@@ -92,39 +92,40 @@ const FixedDay kFixedDays[] = {
 
 // The first of `dates` dates from `first` whose record has `weekday`;
 // month 0 when none has (a year outside 1 to 9999 has no weekdays).
-MonthDay FindWeekday(int year, MonthDay first, int dates, int weekday) {
+MonthDay FindWeekday(const YearTable& table, int year, MonthDay first, int dates,
+                     int weekday) {
   for (int offset = 0; offset < dates; ++offset) {
     MonthDay date = ShiftDate(year, first, offset);
     if (date.month >= 1 && date.month <= 12 &&
-        YearTable[date.month][date.day].WeekdayIndex == weekday)
+        table[date.month][date.day].WeekdayIndex == weekday)
       return date;
   }
   return MonthDay{0, 0};
 }
 
 // The row's day; a date row's date as written (29 February in every year).
-MonthDay DayOf(int year, const FixedDay& row) {
+MonthDay DayOf(const YearTable& table, int year, const FixedDay& row) {
   if (row.weekday == kOnItsDate) return row.first;
-  return FindWeekday(year, row.first, row.dates, row.weekday);
+  return FindWeekday(table, year, row.first, row.dates, row.weekday);
 }
 
 }  // namespace
 
-void PlaceFixedDays(int year) {
+void PlaceFixedDays(YearTable& table, int year) {
   for (const FixedDay& row : kFixedDays) {
-    MonthDay date = DayOf(year, row);
+    MonthDay date = DayOf(table, year, row);
     if (date.month == 0) continue;
-    PlaceHoliday(YearTable[date.month][date.day], row.name, row.placing, row.marks);
+    PlaceHoliday(table[date.month][date.day], row.name, row.placing, row.marks);
   }
 }
 
-void PlaceAnnunciation(int year) {
-  MonthDay sunday = FindWeekday(year, MonthDay{3, 22}, 7, kSunday);
+void PlaceAnnunciation(YearTable& table, int year) {
+  MonthDay sunday = FindWeekday(table, year, MonthDay{3, 22}, 7, kSunday);
   if (sunday.month == 0) return;
   // Easter Day and Palm Sunday are a week apart: at most two steps back,
   // to 8 to 21 March.
   while (AnnunciationGivesWayOn(year, sunday)) sunday = ShiftDate(year, sunday, -7);
-  PlaceHoliday(YearTable[sunday.month][sunday.day], names::kAnnunciation, kSet, kRed);
+  PlaceHoliday(table[sunday.month][sunday.day], names::kAnnunciation, kSet, kRed);
 }
 
 }  // namespace kalendo

@@ -9,10 +9,17 @@
 //   GetFlag(0, "C:\\Desk\\plugins\\flag.gif") -> that path on a flag day, else ""
 //   dllshutdown(0)             -> 0
 // The data functions' leading argument is never read. No exception leaves
-// an export: each then returns empty text.
-#include "kalendo/answers.h"
+// an export: each then returns empty text (dllstartup 0).
+//
+// The one instance of the library's state (kalendo::Almanac, with its
+// thread rules) lives here, on the platform's clock.
+#include "kalendo/almanac.h"
 #include "kalendo/describe.h"
 #include "plugin_api/plugin_api.h"
+
+namespace {
+kalendo::Almanac g_almanac;
+}  // namespace
 
 PLUGIN_EXPORT const char* PLUGIN_CALL init() { return kalendo::FunctionNames(); }
 
@@ -23,10 +30,14 @@ PLUGIN_EXPORT const char* PLUGIN_CALL getinfo(PluginInt index) {
 PLUGIN_EXPORT PluginInt PLUGIN_CALL dlltype() { return 1; }
 
 PLUGIN_EXPORT PluginInt PLUGIN_CALL dllstartup(PluginInt, PluginInt) {
-  return kalendo::StartUp();
+  try {
+    return g_almanac.StartUp();
+  } catch (...) {
+    return 0;
+  }
 }
 
-PLUGIN_EXPORT PluginInt PLUGIN_CALL dllshutdown(PluginInt) { return kalendo::ShutDown(); }
+PLUGIN_EXPORT PluginInt PLUGIN_CALL dllshutdown(PluginInt) { return g_almanac.ShutDown(); }
 
 PLUGIN_EXPORT const char* PLUGIN_CALL getparam(const char* function_name) {
   try {
@@ -42,8 +53,7 @@ PLUGIN_EXPORT const char* PLUGIN_CALL GetNameDay(PluginInt, const char* show_fin
                                                  const char* show_swedish,
                                                  const char* separator) {
   try {
-    return kalendo::NameDayText(ArgText(show_finnish), ArgText(show_swedish),
-                                ArgText(separator));
+    return g_almanac.NameDay(ArgText(show_finnish), ArgText(show_swedish), ArgText(separator));
   } catch (...) {
     return "";
   }
@@ -51,7 +61,7 @@ PLUGIN_EXPORT const char* PLUGIN_CALL GetNameDay(PluginInt, const char* show_fin
 
 PLUGIN_EXPORT const char* PLUGIN_CALL GetHoliday(PluginInt, const char* red_switch) {
   try {
-    return kalendo::HolidayText(ArgText(red_switch));
+    return g_almanac.Holiday(ArgText(red_switch));
   } catch (...) {
     return "";
   }
@@ -59,7 +69,7 @@ PLUGIN_EXPORT const char* PLUGIN_CALL GetHoliday(PluginInt, const char* red_swit
 
 PLUGIN_EXPORT const char* PLUGIN_CALL GetFlag(PluginInt, const char* picture_path) {
   try {
-    return kalendo::FlagText(ArgText(picture_path));
+    return g_almanac.Flag(ArgText(picture_path));
   } catch (...) {
     return "";
   }

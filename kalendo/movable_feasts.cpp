@@ -45,12 +45,12 @@ MonthDay EasterDay(int year) {
   return MonthDay{n / 31, n % 31 + 1};
 }
 
-void PlaceMovableFeasts(int year) {
+void PlaceMovableFeasts(YearTable& table, int year) {
   MonthDay easter = EasterDay(year);
   for (const MovableFeast& feast : kMovableFeasts) {
     MonthDay date = ShiftDate(year, easter, feast.offset);
     if (date.month < 1 || date.month > 12) continue;
-    PlaceHoliday(YearTable[date.month][date.day], feast.name, feast.placing, feast.marks);
+    PlaceHoliday(table[date.month][date.day], feast.name, feast.placing, feast.marks);
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kalendo/calendar.h"
+#include "kalendo/year_table.h"
 
 namespace kalendo {
 
@@ -9,9 +10,9 @@ namespace kalendo {
 // year in [1, 9999] (the rule holds for any positive year).
 MonthDay EasterDay(int year);
 
-// Places the eight Easter-based days of `year` in the year table, over the
-// fixed days already there.
-void PlaceMovableFeasts(int year);
+// Places the eight Easter-based days of `year` in `table`, over the fixed
+// days already there.
+void PlaceMovableFeasts(YearTable& table, int year);
 
 // Whether `date` of `year` is one of the Easter-based days that
 // Annunciation Day gives way to (Easter Day and Palm Sunday).

@@ -7,18 +7,15 @@
 #include "kalendo/name_lists.h"
 
 namespace kalendo {
-
-TNewDay YearTable[kTableMonths][kTableDays];
-
 namespace {
 
 const TNewDay kEmptyRecord = {};
 
 // Step 1: every record emptied; a date gets its weekday, a Sunday its red mark.
-void ClearAndWriteWeekdays(uint16_t year) {
+void ClearAndWriteWeekdays(YearTable& table, uint16_t year) {
   for (int month = 1; month <= 12; ++month) {
     for (int day = 1; day <= 31; ++day) {
-      TNewDay& record = YearTable[month][day];
+      TNewDay& record = table[month][day];
       record = TNewDay{};
       int32_t serial;
       if (!DateToSerial(year, static_cast<uint16_t>(month), static_cast<uint16_t>(day), serial))
@@ -31,33 +28,33 @@ void ClearAndWriteWeekdays(uint16_t year) {
 
 }  // namespace
 
-const TNewDay& RecordOf(int month, int day) {
+const TNewDay& RecordOf(const YearTable& table, int month, int day) {
   if (month < 0 || month >= kTableMonths || day < 0 || day >= kTableDays) return kEmptyRecord;
-  return YearTable[month][day];
+  return table[month][day];
 }
 
-void FillFinNames() {
+void FillFinNames(YearTable& table) {
   for (int day = 1; day <= 31; ++day)
     for (int month = 1; month <= 12; ++month)
-      SetText(YearTable[month][day].FinNames, kNamesBytes, NameListEntry(FinNameList, month, day));
+      SetText(table[month][day].FinNames, kNamesBytes, NameListEntry(FinNameList, month, day));
 }
 
-void FillSweNames() {
+void FillSweNames(YearTable& table) {
   for (int day = 1; day <= 31; ++day)
     for (int month = 1; month <= 12; ++month)
-      SetText(YearTable[month][day].SweNames, kNamesBytes, NameListEntry(SweNameList, month, day));
+      SetText(table[month][day].SweNames, kNamesBytes, NameListEntry(SweNameList, month, day));
 }
 
 // The steps in the order in which their days meet: the fixed days first,
 // then the Easter-based ones over them, then Annunciation Day, which gives
 // way to two of those.
-void BuildYearTable(uint16_t year) {
-  ClearAndWriteWeekdays(year);
-  PlaceFixedDays(year);
-  PlaceMovableFeasts(year);
-  PlaceAnnunciation(year);
-  FillFinNames();
-  FillSweNames();
+void BuildYearTable(YearTable& table, uint16_t year) {
+  ClearAndWriteWeekdays(table, year);
+  PlaceFixedDays(table, year);
+  PlaceMovableFeasts(table, year);
+  PlaceAnnunciation(table, year);
+  FillFinNames(table);
+  FillSweNames(table);
 }
 
 }  // namespace kalendo

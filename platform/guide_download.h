@@ -21,6 +21,12 @@ struct DownloadLimits {
 // failed certificate check, or a limit of `limits` passed.
 std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits);
 
+// Tests only: the certificate authorities that https downloads trust are
+// those of the PEM file `path` instead of the system's (null restores the
+// system's). Checks stay on. Returns false where the build has no such seam
+// (Windows, whose WinHTTP trusts the system's store only).
+bool TrustOnlyCaFileForTests(const char* path);
+
 }  // namespace platform
 
 #endif

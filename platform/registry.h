@@ -19,6 +19,14 @@ namespace platform {
 bool ReadUserRegistryString(const char* key_path, const char* value_name, char* out,
                             size_t capacity);
 
+// As ReadUserRegistryString, but a REG_EXPAND_SZ value has its %NAME%
+// environment variables expanded (a name that is not set stays as written);
+// a REG_SZ value is taken as stored. The expanded text must fit in
+// `capacity` bytes with its terminating zero. POSIX: a .reg file's
+// hex(2): value is the REG_EXPAND_SZ form.
+bool ReadUserRegistryExpandedString(const char* key_path, const char* value_name, char* out,
+                                    size_t capacity);
+
 }  // namespace platform
 
 #endif

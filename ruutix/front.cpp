@@ -18,6 +18,7 @@
 #include "ruutix/front.h"
 #include "ruutix/progress/progress_bar.h"
 #include "ruutix/refresh/site_host.h"
+#include "ruutix/xmltv/guide_settings.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ void Load() {
   try {
     LoadSettings load;
     g_ruutix = new (std::nothrow) ruutix::Listing(load.site_host, load.output_path);
+    if (g_ruutix) {
+      ruutix::GuideSettings guide = ruutix::ReadGuideSettings();
+      if (guide.on) g_ruutix->UseGuide(guide.source.c_str(), guide.map, guide.map_ok);
+    }
   } catch (...) {
     g_ruutix = nullptr;
   }

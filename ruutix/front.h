@@ -9,6 +9,8 @@
 // channel records with them (see ruutix/refresh/channel_records.h).
 #pragma once
 
+#include <memory>
+
 #include "platform/clock.h"
 #include "ruutix/format/format.h"
 #include "ruutix/format/output_file.h"
@@ -18,12 +20,21 @@
 #include "ruutix/refresh/listing_settings.h"
 #include "ruutix/refresh/refresh.h"
 #include "ruutix/refresh/refresh_gate.h"
+#include "ruutix/xmltv/guide_refresh.h"
 
 namespace ruutix {
 
 struct Listing {
   Listing(const char* site_host, const char* output_path)
       : refresh(site_host), output_file(output_path) {}
+
+  // Guide mode: the refresh reads the guide at `source` instead of the
+  // site's pages; the map's tags outside the table get slots of their own.
+  void UseGuide(const char* source, const ChannelMap& map, bool map_ok) {
+    guide.reset(new GuideRefresh(source, map, map_ok));
+    for (const MapLine& line : map.lines()) records.tags.Add(line.tag.c_str());
+    records.guide_records = true;
+  }
 
   // RunMeInBackground: the refresh when due, then the formatting pass.
   const char* Run(const char* row_count, const char* file_output, const char* links,
@@ -36,8 +47,10 @@ struct Listing {
   void RefreshIfDue(const char* row_count, const char* file_output, const char* links,
                     const char* row_template, const char* layout) {
     if (!refresh_gate.BeginIfDue(utc_clock())) return;
-    settings = ReadListingSettings(row_count, file_output, links, row_template, layout);
-    refresh_gate.End(refresh.Refresh(settings, &records, fetcher, local_clock));
+    settings =
+        ReadListingSettings(row_count, file_output, links, row_template, layout, &records.tags);
+    refresh_gate.End(guide ? guide->Refresh(settings, &records, local_clock)
+                           : refresh.Refresh(settings, &records, fetcher, local_clock));
   }
 
   // ProgressBar.
@@ -51,6 +64,7 @@ struct Listing {
   ListingSettings settings;
   ChannelRecords records;
   RefreshStage refresh;
+  std::unique_ptr<GuideRefresh> guide;  // null in site mode
   FormatStage format;
   OutputFile output_file;
   ProgressBar progress;

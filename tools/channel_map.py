@@ -2,9 +2,15 @@
 
 One line per tag, "[tag]<TAB>names", where names are XMLTV channel ids or
 display names separated by "|"; "#" starts a comment. A name matches a
-channel's id or any of its display names, ignoring case. The first name of
-a line that matches a channel of the data wins.
+channel's id or any of its display names, ignoring case, else the id
+without its feed suffix (the part from the first "@": "YleTV1.fi@HD" is
+also "YleTV1.fi"). The first name of a line that matches a channel of the
+data wins. Only lines whose tag is a channel tag of the site's pages are
+served; the others are kept for readers with more channels.
 """
+import listings_pages as pages
+
+SITE_TAGS = frozenset(tag for page in pages.PAGES for tag in page)
 
 
 class MapError(Exception):
@@ -31,21 +37,60 @@ def read_map(path):
     return entries
 
 
-def resolve(entries, channels):
-    """{tag: channel id} for the tags whose names match a channel.
+def served(entries):
+    """The lines of `entries` whose tag the site serves."""
+    return [(tag, names) for tag, names in entries if tag in SITE_TAGS]
 
-    channels: [(id, [display names])] in the data's order; the first channel
-    that carries a name is the one it means.
-    """
-    by_name = {}
-    for ident, names in channels:
-        for name in [ident] + list(names):
-            by_name.setdefault(name.casefold(), ident)
-    tags = {}
-    for tag, names in entries:
-        for name in names:
-            ident = by_name.get(name.casefold())
-            if ident is not None:
-                tags.setdefault(tag, ident)
-                break
-    return tags
+
+def not_served(entries):
+    return [(tag, names) for tag, names in entries if tag not in SITE_TAGS]
+
+
+def base_id(ident):
+    """A channel id without its feed suffix: "YleTV1.fi@SD" -> "YleTV1.fi"."""
+    return ident.split("@", 1)[0]
+
+
+class Resolver:
+    """Gives tags to channels as a file names them: first the channels it
+    declares, then, one at a time, the ids of programmes without a
+    <channel>. A tag once given stays; later channels fill only the tags
+    still without one."""
+
+    def __init__(self, entries):
+        self.entries = entries
+        self.tags = {}          # tag -> channel id
+
+    def add(self, channels):
+        """Gives the tags still without a channel to those of `channels`
+        ([(id, [display names])], in the file's order) that their names
+        match; returns the ids of the channels that got a tag.
+
+        For each name of a line in turn: the first channel whose id or a
+        display name equals it, else the first whose id without its suffix
+        does."""
+        whole, without_suffix = {}, {}
+        for ident, names in channels:
+            for name in [ident] + list(names):
+                whole.setdefault(name.casefold(), ident)
+            without_suffix.setdefault(base_id(ident).casefold(), ident)
+        got = set()
+        for tag, names in self.entries:
+            if tag in self.tags:
+                continue
+            for name in names:
+                key = name.casefold()
+                ident = whole.get(key, without_suffix.get(key))
+                if ident is not None:
+                    self.tags[tag] = ident
+                    got.add(ident)
+                    break
+        return got
+
+
+def resolve(entries, channels):
+    """{tag: channel id} for the tags of `entries` whose names match one of
+    `channels` ([(id, [display names])] in the data's order)."""
+    resolver = Resolver(entries)
+    resolver.add(channels)
+    return resolver.tags

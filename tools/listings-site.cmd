@@ -6,9 +6,13 @@ rem of your own file %APPDATA%\Ruutix\xmltv-source.txt; a channel map of your
 rem own, %APPDATA%\Ruutix\channel-map.tsv, replaces the one beside this file.
 rem No zip holds either, so an upgrade keeps them. The site listens on
 rem 127.0.0.1:18080 and runs until you log off; pythonw runs it without a
-rem window. Errors and notes go to listings-site.log beside this file.
+rem window.
+rem   listings-site.cmd --stop   stops the running site (through the secret it
+rem                              keeps in listings-site.stop beside this file).
+rem Errors and notes go to listings-site.log beside this file.
 setlocal
 set HERE=%~dp0
+if /i "%~1"=="--stop" goto stop
 set MINE=%APPDATA%\Ruutix
 set XMLTV=%~1
 if not defined XMLTV if exist "%MINE%\xmltv-source.txt" set /p XMLTV=<"%MINE%\xmltv-source.txt"
@@ -28,3 +32,8 @@ if errorlevel 1 (
 )
 start "" pythonw "%HERE%listings_site.py" --xmltv "%XMLTV%" --port 18080 --lifetime 0 --channel-map "%MAP%"
 endlocal
+exit /b 0
+
+:stop
+python "%HERE%listings_site.py" --stop
+exit /b %errorlevel%

@@ -507,4 +507,4 @@ def error_page(path):
     return ('<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML 2.0//EN">\n<html><head>\n'
             "<title>404 Not Found</title>\n</head><body>\n<h1>Sivua ei löydy</h1>\n"
             "<p>Pyytämääsi sivua %s ei löytynyt tältä palvelimelta.</p>\n"
-            "</body></html>\n" % path.replace("<", "&lt;")).encode("cp1252")
+            "</body></html>\n" % path.replace("<", "&lt;")).encode("cp1252", "xmlcharrefreplace")

@@ -1,11 +1,18 @@
 """Text from XMLTV (Unicode) as the listing pages carry it: Windows-1252 only,
 titles with the entities the plug-in decodes, and no "<" or ">" in a title,
-since the plug-in ends a title at its first "<"."""
+since the plug-in ends a title at its first "<".
+
+The desktop reads "%b" in the plug-in's text as a line break and "%l" as
+the start of a link, so a title's "%b" and "%l" get a no-break space after
+the "%" (the byte A0 itself: the plug-in turns the entity "&nbsp;" into
+nothing) and show as text.
+"""
 import unicodedata
 
 # A title longer than this is cut (before entities), so that a row with it
 # stays well inside the plug-in's 1,023 characters.
 TITLE_LIMIT = 120
+NO_BREAK_SPACE = "\u00a0"
 
 
 def windows_1252(text):
@@ -41,7 +48,16 @@ def page_title(text):
     if len(text) > TITLE_LIMIT:
         text = text[:TITLE_LIMIT - 3].rstrip() + "..."
     text = text.replace("<", "\u2039").replace(">", "\u203a")  # single guillemets
-    return text.replace("&", "&amp;").replace('"', "&quot;").replace("'", "&#039;")
+    text = text.replace("&", "&amp;").replace('"', "&quot;").replace("'", "&#039;")
+    return text.replace("%b", "%" + NO_BREAK_SPACE + "b").replace("%l", "%" + NO_BREAK_SPACE + "l")
+
+
+def cut(text, limit):
+    """A text on one line, at most `limit` characters (cut ones end in "...")."""
+    text = one_line(text)
+    if len(text) > limit:
+        text = text[:limit - 3].rstrip() + "..."
+    return text
 
 
 def page_html(text, limit=None):

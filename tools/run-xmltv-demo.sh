@@ -1,7 +1,8 @@
 #!/bin/bash
 # The listing from an XMLTV file (run by tools/run-demo.sh --xmltv FILE once
 # the build is done): the bundled site serves the file's programmes on
-# 127.0.0.1:18080, and Ruutix shows them through plughost --show. When the
+# 127.0.0.1:18080, and Ruutix shows them through plughost --show; then the
+# same listing with Ruutix reading the file itself (XmltvSource). When the
 # file holds no programmes for today, the clock of both is set (libfaketime)
 # to 20:15 on the file's first day.
 set -euo pipefail
@@ -52,11 +53,31 @@ printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Serious Samurize\\General]\n"D
     "$top/$demo" >"$PLUGIN_REGISTRY"
 show() { echo; echo "\$ plughost --show $*"; "${fake[@]}" "$bin/plughost" --show "$@"; }
 
+listing=(RunMeInBackground 3 e e "[aika]  [ohjelma]"
+         "Yle TV1:%b[yle1]%bYle TV2:%b[yle2]%bMTV3:%b[mtv3]%bNelonen (not in the file):%b[nelonen]"
+         --then ProgressBar "[yle1]")
 echo
-echo "== Ruutix: four channels from the XMLTV file, three programmes each"
-show "$bin/libruutix.so" RunMeInBackground 3 e e "[aika]  [ohjelma]" \
-    "Yle TV1:%b[yle1]%bYle TV2:%b[yle2]%bMTV3:%b[mtv3]%bNelonen (not in the file):%b[nelonen]" \
-    --then ProgressBar "[yle1]"
+echo "== Ruutix through the site: four channels from the XMLTV file, three programmes each"
+show "$bin/libruutix.so" "${listing[@]}"
+through_site=$("${fake[@]}" "$bin/plughost" "$bin/libruutix.so" "${listing[@]}")
+
+# The same listing with Ruutix reading the file itself (XmltvSource): no site.
+direct_reg="$top/$demo/direct.reg"
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Serious Samurize\\General]\n"DirPath"="%s"\n\n[HKEY_CURRENT_USER\\Software\\Ruutix]\n"XmltvSource"="%s"\n' \
+    "$top/$demo" "$file" >"$direct_reg"
+echo
+echo "== Ruutix reading the file itself (XmltvSource=$file), the same call"
+PLUGIN_REGISTRY="$direct_reg" show "$bin/libruutix.so" "${listing[@]}"
+direct=$(PLUGIN_REGISTRY="$direct_reg" "${fake[@]}" "$bin/plughost" "$bin/libruutix.so" "${listing[@]}")
+if [ "$direct" = "$through_site" ]; then
+    echo "(the two listings are the same, byte for byte)"
+else
+    echo "(the two listings differ)"
+fi
+echo
+echo "\$ plughost libruutix.so   (describe: the source, the map, the tags the file feeds)"
+PLUGIN_REGISTRY="$direct_reg" "${fake[@]}" "$bin/plughost" "$bin/libruutix.so" \
+    | sed -n '/^source:/,$p' | cut -c1-150
 
 echo
 echo "== Ruutix: with links; each row links to the programme's detail page"

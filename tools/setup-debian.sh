@@ -6,7 +6,8 @@ set -eu
 packages="cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
 g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 python3 nginx
 faketime libfaketime python3-dateutil python3-holidays ncal clang xmltv-util
-libclang-rt-14-dev binutils file python3-pil"
+libclang-rt-14-dev binutils file python3-pil
+libexpat1-dev libcurl4-openssl-dev zlib1g-dev libz-mingw-w64-dev openssl"
 
 missing=""
 for p in $packages; do

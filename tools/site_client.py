@@ -1,6 +1,6 @@
 """The listings site as a subprocess on a free loopback port, for tests and
-benchmarks: ListingSite starts tools/listings_site.py and speaks to its
-control addresses."""
+benchmarks: ListingSite starts tools/listings_site.py (with --control,
+unless asked not to) and speaks to its control addresses."""
 import json
 import os
 import subprocess
@@ -9,6 +9,8 @@ import tempfile
 import time
 import urllib.parse
 import urllib.request
+
+import site_stop
 
 SITE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "listings_site.py")
 
@@ -23,8 +25,12 @@ class ListingSite:
     """
 
     def __init__(self, fault=None, date=None, time=None, lifetime=300, log_path=None,
-                 python=None, extra_args=(), env=None, script=SITE_SCRIPT):
+                 python=None, extra_args=(), env=None, script=SITE_SCRIPT, control=True,
+                 stderr=None, stop_file=None):
         self.script = script  # another copy of listings_site.py, e.g. a packaged one
+        self.control = control  # --control: the /_control/ addresses this class uses
+        self.stderr = stderr    # where the site's standard error goes (None: inherited)
+        self.stop_file = stop_file  # the site's --stop-file (None: one in a folder of its own)
         self.extra_args = list(extra_args)  # e.g. ["--xmltv", path]
         self.env = env
         self.fault = fault
@@ -48,14 +54,19 @@ class ListingSite:
     def start(self, wait_seconds=10.0):
         self._folder = tempfile.mkdtemp(prefix="listings_site_")
         port_file = os.path.join(self._folder, "port")
+        if self.stop_file is None:
+            self.stop_file = os.path.join(self._folder, "stop")
         command = [self.python, self.script, "--port", "0", "--port-file",
-                   port_file, "--lifetime", str(self.lifetime)]
+                   port_file, "--lifetime", str(self.lifetime), "--stop-file", self.stop_file]
+        if self.control:
+            command.append("--control")
         for flag, value in (("--fault", self.fault), ("--date", self.date),
                             ("--time", self.time), ("--log", self.log_path)):
             if value:
                 command += [flag, value]
         command += self.extra_args
-        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, env=self.env)
+        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, env=self.env,
+                                        stderr=self.stderr)
         end = time.monotonic() + wait_seconds
         while not os.path.exists(port_file):
             if self.process.poll() is not None or time.monotonic() > end:
@@ -77,7 +88,10 @@ class ListingSite:
         end = time.monotonic() + seconds
         while True:
             try:
-                self._control("log")
+                if self.control:
+                    self._control("log")
+                else:
+                    urllib.request.urlopen(self.url("/"), timeout=10).close()
                 return
             except OSError:
                 if time.monotonic() > end:
@@ -109,8 +123,11 @@ class ListingSite:
     def stop(self):
         if self.process is not None and self.process.poll() is None:
             try:
-                self._control("stop")
-            except OSError:
+                if self.control:
+                    self._control("stop")
+                else:
+                    site_stop.request_stop(self.stop_file)
+            except (OSError, site_stop.StopError):
                 pass
             try:
                 self.process.wait(timeout=5)

@@ -29,10 +29,18 @@ QUADRATIC_FILLER = 150000
 OVERSIZE_BYTES = 700000
 STALL_LIMIT_SECONDS = 120
 DRIP_BYTES = 2048
+CHUNK_BYTES = 4000
 
 
 def head(reply, eol="\r\n"):
     return http_head(reply.status, len(reply.body), reply.content_type, eol)
+
+
+def head_without_length(reply, extra_lines=()):
+    """The reply's header without its Content-Length line, `extra_lines` added."""
+    lines = [line for line in head(reply).split(b"\r\n")[:-2]
+             if not line.lower().startswith(b"content-length:")]
+    return b"\r\n".join(lines + [line.encode("ascii") for line in extra_lines]) + b"\r\n\r\n"
 
 
 # ---- how a reply goes out ---------------------------------------------------
@@ -106,6 +114,20 @@ def slow_body(conn, reply, seconds, stopping):
 
 def close_in_body(conn, reply, seconds, stopping):
     conn.sendall(head(reply) + reply.body[:int(len(reply.body) * CLOSE_IN_BODY_FRACTION)])
+    finish(conn)
+
+
+def cut_without_length(conn, reply, seconds, stopping):
+    conn.sendall(head_without_length(reply) + reply.body[:len(reply.body) // 2])
+    finish(conn)
+
+
+def chunked(conn, reply, seconds, stopping):
+    body = reply.body
+    pieces = [body[at:at + CHUNK_BYTES] for at in range(0, len(body), CHUNK_BYTES)]
+    framed = b"".join(b"%x\r\n" % len(piece) + piece + b"\r\n" for piece in pieces)
+    conn.sendall(head_without_length(reply, ["Transfer-Encoding: chunked"]) + framed +
+                 b"0\r\n\r\n")
     finish(conn)
 
 
@@ -213,6 +235,10 @@ FAULTS = {
                        send=slow_body),
     "close_in_body": Fault("send the header and 30 % of the body, then close in order",
                            send=close_in_body),
+    "cut_without_length": Fault("a header without Content-Length, half the body, then "
+                                "close in order", send=cut_without_length),
+    "chunked": Fault("the body in chunks of 4,000 bytes (Transfer-Encoding: chunked, no "
+                     "Content-Length)", send=chunked),
     "error_500": Fault("answer 500 with the listing page as the body", page=status_500),
     "no_programmes": Fault("a listing page whose programme blocks have another class",
                            page=transformed(no_programmes)),

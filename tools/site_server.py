@@ -1,22 +1,45 @@
 """The listings site's server: its state (the faults set, the request log,
 "now"), the answer to each request, the control addresses and the loop
 that accepts connections. Faults come from site_faults.FAULTS; pages from
-listings_pages (and detail_page in XMLTV mode)."""
+listings_pages (and detail_page in XMLTV mode).
+
+The control addresses (/_control/...) exist only on a site started with
+control on (the tests' site), and answer only a request that names the
+site's own address as its Host and carries no Origin: a web page in a
+browser cannot reach them. The stop address (site_stop) needs the secret
+of the site's stop file."""
+import collections
 import datetime
+import errno
 import json
 import os
 import select
 import socket
+import sys
 import threading
 import time
+import traceback
 
 import detail_page
 import listings_pages as pages
+import site_stop
+import xmltv_source
 from site_faults import FAULTS, SLOW_BYTE_SECONDS, Reply, send_whole
-from site_wire import finish, http_head, parse_target, read_request
+from site_wire import finish, header_fields, http_head, parse_target, read_request
 
 HTML = "text/html; charset=iso-8859-1"
 PAGE_CACHE_LIMIT = 256
+LOG_ENTRIES = 1000          # the control log keeps the last this many requests
+LOG_ENTRY_BYTES = 1024      # of each request, its first this many bytes
+MAX_ID_DIGITS = 18          # a detail page id longer than this names no programme
+MAX_CONTROL_SECONDS = 86400.0
+# The days the site shows: four-digit years, each with the week around it.
+FIRST_DAY = datetime.date(1000, 1, 1)
+LAST_DAY = datetime.date(9998, 12, 31)
+
+
+class BadRequest(Exception):
+    """A control request whose arguments the site cannot take (a 400 reply)."""
 
 
 class FaultRule:
@@ -32,23 +55,31 @@ class FaultRule:
 
 
 def fixed_now(date_text, time_text):
-    """The "now" that --date/--time (or /_control/now) fix; None: the clock's."""
+    """The "now" that --date/--time (or /_control/now) fix; None: the clock's.
+    Raises ValueError for a date or time it cannot read, or a day the site
+    does not show."""
     if not date_text and not time_text:
         return None
     today = datetime.date.today()
     date = datetime.date.fromisoformat(date_text) if date_text else today
     clock = datetime.datetime.strptime(time_text or "12:00", "%H:%M").time()
+    if not FIRST_DAY <= date <= LAST_DAY:
+        raise ValueError("%s is outside %s..%s" % (date, FIRST_DAY, LAST_DAY))
     return datetime.datetime.combine(date, clock)
 
 
 class Site:
-    def __init__(self, fault="none", now=None, log_path=None, lifetime=900.0, bind="127.0.0.1"):
+    def __init__(self, fault="none", now=None, log_path=None, lifetime=900.0, bind="127.0.0.1",
+                 control=False):
         self.run_fault = fault      # the mode of every listing request no rule matches
         self.fixed_now = now
         self.log_path = log_path
+        self.control = control      # whether the /_control/ addresses exist
         self.lock = threading.Lock()
         self.rules = []
-        self.entries = []
+        self.entries = collections.deque(maxlen=LOG_ENTRIES)  # kept with control only
+        self.address = None         # "address:port" once serve() has its socket
+        self.stop_secret = None     # the secret of the stop file, once written
         self.stopping = threading.Event()
         self.refuse_until = 0.0
         self.deadline = time.monotonic() + lifetime if lifetime > 0 else float("inf")
@@ -96,22 +127,46 @@ class Site:
         return self.run_fault, None
 
     def record(self, peer, raw):
-        text = raw.decode("latin-1")
-        lines = text.replace("\r\n", "\n").split("\n")
-        request_line = lines[0] if lines else ""
-        headers = [line for line in lines[1:] if line]
-        entry = {"time": datetime.datetime.now().isoformat(timespec="milliseconds"),
-                 "peer": "%s:%d" % peer, "raw": text, "request_line": request_line,
-                 "headers": headers}
+        """Logs a request: whole in the --log file (its request line and
+        header lines), and with control on in the log of /_control/log, cut
+        to LOG_ENTRY_BYTES. Control requests stay out of the latter, the
+        stop request (which carries the secret) out of both."""
+        if not self.log_path and not self.control:
+            return
+        when = datetime.datetime.now().isoformat(timespec="milliseconds")
+        peer_text = "%s:%d" % peer
+        request_line, headers = request_lines(raw.decode("latin-1"))
+        target = request_line.split(" ")[1] if " " in request_line else ""
+        if target.split("?")[0] == site_stop.STOP_PATH:
+            return
         with self.lock:
-            target = request_line.split(" ")[1] if " " in request_line else ""
-            if not target.startswith("/_control/"):
-                self.entries.append(entry)
+            if self.control and not target.startswith("/_control/"):
+                self.entries.append((when, peer_text, raw[:LOG_ENTRY_BYTES]))
             if self.log_path:
                 with open(self.log_path, "a", encoding="latin-1") as f:
-                    f.write("%s %s\n" % (entry["time"], entry["peer"]))
+                    f.write("%s %s\n" % (when, peer_text))
                     for line in [request_line] + headers:
                         f.write("  %s\n" % line)
+
+    def log_entries(self, clear=False):
+        """The control log as dicts: time, peer, raw, request_line, headers."""
+        with self.lock:
+            kept = list(self.entries)
+            if clear:
+                self.entries.clear()
+        entries = []
+        for when, peer, raw in kept:
+            text = raw.decode("latin-1")
+            request_line, headers = request_lines(text)
+            entries.append({"time": when, "peer": peer, "raw": text,
+                            "request_line": request_line, "headers": headers})
+        return entries
+
+
+def request_lines(text):
+    """(request line, header lines) of a request's text."""
+    lines = text.replace("\r\n", "\n").split("\n")
+    return lines[0], [line for line in lines[1:] if line]
 
 
 # ---- requests -------------------------------------------------------------
@@ -128,7 +183,7 @@ def listing_target(site, path, query):
         return None
     if "dy" in query:
         date = pages.parse_day_value(query["dy"])
-        if date is None:
+        if date is None or not FIRST_DAY <= date <= LAST_DAY:
             return None
         return pg, "next", date, True
     return pg, "current", pages.tv_day(site.now()), query.get("sh") == "all"
@@ -183,63 +238,108 @@ def answer(site, conn, path, target):
     fault.send(conn, fault.page(PageRequest(site, path, target)), seconds, site.stopping)
 
 
+def number(query, name, kind, low, high, default=None):
+    """query[name] read as `kind` (int or float) within low..high; `default`
+    when absent. Raises BadRequest."""
+    if name not in query:
+        return default
+    try:
+        value = kind(query[name])
+    except ValueError:
+        raise BadRequest("%s must be a number" % name)
+    if not low <= value <= high:
+        raise BadRequest("%s must be %s..%s" % (name, low, high))
+    return value
+
+
 def control(site, conn, path, query):
-    reply = {"ok": True}
-    status = 200
-    name = path[len("/_control/"):]
-    if name == "fault":
-        mode = query.get("mode", "none")
-        if mode not in FAULTS:
-            status, reply = 400, {"ok": False, "error": "unknown mode %s" % mode}
-        elif mode == "none":
-            with site.lock:
-                site.rules = []
-            site.run_fault = "none"
-            site.refuse_until = 0.0
-        elif mode == "refuse":
-            site.refuse_until = time.monotonic() + float(query.get("seconds", "3"))
-        else:
-            rule = FaultRule(mode,
-                             pg=int(query["pg"]) if "pg" in query else None,
-                             day=query.get("day"),
-                             count=int(query["count"]) if "count" in query else None,
-                             seconds=float(query["seconds"]) if "seconds" in query else None)
-            with site.lock:
-                site.rules.append(rule)
-    elif name == "log":
-        with site.lock:
-            reply = {"ok": True, "requests": list(site.entries)}
-            if query.get("clear"):
-                site.entries = []
-    elif name == "schedule":
-        try:
-            pg = int(query.get("pg", ""))
-            if not 1 <= pg <= pages.PAGE_COUNT:
-                raise ValueError
-        except ValueError:
-            pg = None
-        if pg is None:
-            status, reply = 400, {"ok": False, "error": "pg must be 1..27"}
-        else:
-            date = pages.tv_day(site.now())
-            if query.get("day", "current") == "next":
-                date += datetime.timedelta(days=1)
-            reply = pages.schedule(pg, date, site.now(), site.schedule_of())
-    elif name == "now":
-        site.fixed_now = fixed_now(query.get("date"), query.get("time"))
-        reply = {"ok": True, "now": site.now().isoformat()}
-    elif name == "stop":
-        site.stopping.set()
-    else:
+    try:
+        status, reply = 200, control_reply(site, path[len("/_control/"):], query)
+    except BadRequest as e:
+        status, reply = 400, {"ok": False, "error": str(e)}
+    if reply is None:
         status, reply = 404, {"ok": False, "error": "unknown control"}
+    send_json(conn, status, reply)
+
+
+def send_json(conn, status, reply):
     body = json.dumps(reply, ensure_ascii=True, indent=1).encode("ascii")
     conn.sendall(http_head(status, len(body), "application/json") + body)
     finish(conn)
 
 
+def control_reply(site, name, query):
+    """The JSON reply of control address `name`; None for an unknown one.
+    Raises BadRequest."""
+    if name == "fault":
+        mode = query.get("mode", "none")
+        if mode not in FAULTS:
+            raise BadRequest("unknown mode %s" % mode)
+        seconds = number(query, "seconds", float, 0.0, MAX_CONTROL_SECONDS)
+        if mode == "none":
+            with site.lock:
+                site.rules = []
+            site.run_fault = "none"
+            site.refuse_until = 0.0
+        elif mode == "refuse":
+            site.refuse_until = time.monotonic() + (3.0 if seconds is None else seconds)
+        else:
+            rule = FaultRule(mode, pg=number(query, "pg", int, 1, pages.PAGE_COUNT),
+                             day=query.get("day"),
+                             count=number(query, "count", int, 1, 10 ** 9),
+                             seconds=seconds)
+            with site.lock:
+                site.rules.append(rule)
+        return {"ok": True}
+    if name == "log":
+        return {"ok": True, "requests": site.log_entries(clear=bool(query.get("clear")))}
+    if name == "schedule":
+        pg = number(query, "pg", int, 1, pages.PAGE_COUNT)
+        if pg is None:
+            raise BadRequest("pg must be 1..%d" % pages.PAGE_COUNT)
+        date = pages.tv_day(site.now())
+        if query.get("day", "current") == "next":
+            date += datetime.timedelta(days=1)
+        return pages.schedule(pg, date, site.now(), site.schedule_of())
+    if name == "now":
+        try:
+            site.fixed_now = fixed_now(query.get("date"), query.get("time"))
+        except ValueError as e:
+            raise BadRequest("date=YYYY-MM-DD&time=HH:MM: %s" % e)
+        return {"ok": True, "now": site.now().isoformat()}
+    if name == "stop":
+        site.stopping.set()
+        return {"ok": True}
+    return None
+
+
+def from_own_client(site, fields):
+    """Whether a request names the site's own address as its one Host and
+    carries no Origin (which every browser request from a web page that
+    could change something carries, or names another host)."""
+    hosts = fields.get("host", [])
+    return ("origin" not in fields and len(hosts) == 1 and site.address is not None
+            and hosts[0].lower() == site.address)
+
+
+def stop_request(site, conn, method, fields):
+    """The stop address: a POST from the site's own client whose secret
+    header matches the stop file's secret stops the site."""
+    secret = fields.get(site_stop.SECRET_HEADER.lower(), [""])
+    if (method == "POST" and from_own_client(site, fields) and len(secret) == 1
+            and site_stop.secret_matches(site.stop_secret, secret[0])):
+        site.stopping.set()
+        send_whole(conn, Reply(200, b"stopping\n", "text/plain"), SLOW_BYTE_SECONDS,
+                   site.stopping)
+    else:
+        send_whole(conn, Reply(403, b"forbidden\n", "text/plain"), SLOW_BYTE_SECONDS,
+                   site.stopping)
+
+
 def programme_detail(site, conn, ident_text):
     """The detail page of a programme of the XMLTV data, or a 404 page."""
-    detail = site.xmltv.detail(int(ident_text)) if ident_text.isdigit() else None
+    known = ident_text.isascii() and ident_text.isdigit() and len(ident_text) <= MAX_ID_DIGITS
+    detail = site.xmltv.detail(int(ident_text)) if known else None
     if detail is None:
         reply = Reply(404, detail_page.not_found(ident_text).encode("utf-8"),
                       "text/html; charset=utf-8")
@@ -248,41 +348,106 @@ def programme_detail(site, conn, ident_text):
     send_whole(conn, reply, SLOW_BYTE_SECONDS, site.stopping)
 
 
+def respond(site, conn, raw):
+    method, path, query = parse_target(raw)
+    path = path or ""
+    if path == site_stop.STOP_PATH and site.stop_secret is not None:
+        stop_request(site, conn, method, header_fields(raw))
+        return
+    if site.control and path.startswith("/_control/"):
+        if from_own_client(site, header_fields(raw)):
+            control(site, conn, path, query)
+        else:
+            send_json(conn, 403, {"ok": False, "error": "control needs Host %s and no Origin"
+                                  % site.address})
+        return
+    if method == "GET" and site.xmltv is not None and path in ("/tvopas/ohjelma/",
+                                                               "/tvopas/ohjelma"):
+        programme_detail(site, conn, query.get("id", ""))
+        return
+    target = listing_target(site, path, query) if method == "GET" else None
+    answer(site, conn, path, target)
+
+
 def handle(site, conn, peer):
+    raw = b""
     try:
         raw = read_request(conn)
         site.record(peer, raw)
-        method, path, query = parse_target(raw)
-        if path is not None and path.startswith("/_control/"):
-            control(site, conn, path, query)
-            return
-        if method == "GET" and site.xmltv is not None and path in ("/tvopas/ohjelma/",
-                                                                   "/tvopas/ohjelma"):
-            programme_detail(site, conn, query.get("id", ""))
-            return
-        target = listing_target(site, path or "", query) if method == "GET" else None
-        answer(site, conn, path or "", target)
+        respond(site, conn, raw)
     except OSError:
+        pass
+    except Exception:
+        # A fault of the site itself: said, and answered 500 where the
+        # connection still takes it, so that the client is not left waiting.
+        first_line = raw.split(b"\n", 1)[0][:200].decode("latin-1")
+        say_failure("answering %r failed" % first_line)
         try:
-            conn.close()
+            send_whole(conn, Reply(500, b"internal error\n", "text/plain"), SLOW_BYTE_SECONDS,
+                       site.stopping)
         except OSError:
             pass
+    finally:
+        conn.close()
+
+
+def say_failure(text):
+    """One line in the site's notes, and the traceback on standard error."""
+    xmltv_source.say(text)
+    if sys.stderr is not None:
+        traceback.print_exc()
 
 
 # ---- the server loop ------------------------------------------------------
 
+class PortError(Exception):
+    """The site cannot listen on its port; the text says why, in one line."""
+
+
+# The codes of "address already in use" (POSIX, and Windows sockets).
+ADDRESS_IN_USE = {errno.EADDRINUSE, getattr(errno, "WSAEADDRINUSE", 10048)}
+
+
 def listen_socket(address, port):
     s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    s.bind((address, port))
+    if hasattr(socket, "SO_EXCLUSIVEADDRUSE"):
+        # Windows: SO_REUSEADDR there would let a second site bind a port
+        # that the first listens on; this refuses it instead.
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_EXCLUSIVEADDRUSE, 1)
+    else:
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    try:
+        s.bind((address, port))
+    except OSError:
+        s.close()
+        raise
     return s
 
 
-def serve(site, port, port_file):
-    """Serves until /_control/stop or the site's lifetime ends; writes the
-    port it listens on to `port_file` (if given) once it is bound."""
-    server = listen_socket(site.bind, port)
+def bind_port(address, port):
+    """The site's socket bound to address:port. Raises PortError."""
+    try:
+        return listen_socket(address, port)
+    except OSError as e:
+        if e.errno in ADDRESS_IN_USE:
+            raise PortError("port %d is in use: is the site already running?" % port)
+        raise PortError("cannot listen on %s:%d: %s" % (address, port, e.strerror or e))
+
+
+def own_address(server):
+    """The "address:port" a client of this socket names as its Host."""
+    address, port = server.getsockname()[:2]
+    if address in ("0.0.0.0", ""):
+        address = "127.0.0.1"
+    return "%s:%d" % (address, port)
+
+
+def serve(site, server, port_file):
+    """Serves on the bound socket `server` until a stop request or the
+    site's lifetime ends; writes the port it listens on to `port_file` (if
+    given) once it listens."""
     port = server.getsockname()[1]
+    site.address = own_address(server)
     listening = False
     if site.run_fault != "refuse":
         server.listen(64)

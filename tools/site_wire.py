@@ -35,8 +35,20 @@ def parse_target(raw):
     return method, path, dict(urllib.parse.parse_qsl(query, keep_blank_values=True))
 
 
+def header_fields(raw):
+    """{lower-case name: [values, in order]} of a request's header lines."""
+    fields = {}
+    for line in raw.decode("latin-1").replace("\r\n", "\n").split("\n")[1:]:
+        if not line:
+            break
+        name, colon, value = line.partition(":")
+        if colon:
+            fields.setdefault(name.strip().lower(), []).append(value.strip())
+    return fields
+
+
 def http_head(status, length, content_type, eol="\r\n"):
-    reason = {200: "OK", 400: "Bad Request", 404: "Not Found",
+    reason = {200: "OK", 400: "Bad Request", 403: "Forbidden", 404: "Not Found",
               500: "Internal Server Error"}[status]
     lines = ["HTTP/1.0 %d %s" % (status, reason),
              "Date: %s" % time.strftime("%a, %d %b %Y %H:%M:%S GMT", time.gmtime()),

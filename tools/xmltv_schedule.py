@@ -8,10 +8,13 @@ import zlib
 
 import listings_pages as pages
 import page_text
+import xmltv_read
 import xmltv_time
 
 DESCRIPTION_LIMIT = 300     # characters of a description on a listing page
 DEFAULT_LENGTH_MINUTES = 30  # a last programme without a stop time
+END_TITLE = "-"              # the block after the guide's last programme
+UNTITLED = xmltv_read.UNTITLED
 
 
 class Detail:
@@ -48,11 +51,18 @@ def build(document, tags, days, names):
     document: an xmltv_read.Document; names: {channel id: display name}.
     Programmes of one channel with the same start as one before them are
     dropped (counted in .duplicates).
+
+    A programme belongs to the TV day it starts in, and the page of a day
+    also begins with the programme on air at the day's start (it began
+    before 05:00 and ends after it). The guide's last programme of a
+    channel, when it has a stop time, is followed by a block "-" at that
+    time, so that it is shown until its stop and no longer.
     """
     by_channel = {}
     for p in document.programmes:
         by_channel.setdefault(p.channel, []).append(p)
     wanted = set(days)
+    day_starts = {date: _day_start_seconds(date) for date in days}
     idents = set()
     details = {}
     blocks = {}   # channel id -> {date: [pages.Programme]}
@@ -67,28 +77,55 @@ def build(document, tags, days, names):
             kept.append(p)
         per_day = {}
         for i, p in enumerate(kept):
-            local = xmltv_time.local_time(p.start)
-            date = pages.tv_day(local)
-            if date not in wanted:
-                continue
             stop = p.stop if p.stop is not None and p.stop > p.start else None
             if stop is None and i + 1 < len(kept):
                 stop = kept[i + 1].start
+            ends = stop if stop is not None else p.start + DEFAULT_LENGTH_MINUTES * 60
+            local = xmltv_time.local_time(p.start)
             local_stop = xmltv_time.local_time(stop) if stop is not None else None
-            start_minute = minute_of(local, date)
-            end_minute = (minute_of(local_stop, date) if local_stop is not None
-                          else start_minute + DEFAULT_LENGTH_MINUTES)
+            shown_on = [date for date in days
+                        if date == pages.tv_day(local)
+                        or p.start < day_starts[date] < ends]
+            if not shown_on:
+                continue
             ident = _ident(channel, p.start, idents)
-            genre = page_text.page_html(p.categories[0], 40) if p.categories else ""
-            per_day.setdefault(date, []).append(pages.Programme(
-                start_minute, max(end_minute, start_minute + 1), page_text.page_title(p.title),
-                "/tvopas/ohjelma/?id=%d" % ident, genre,
-                page_text.page_html(p.desc, DESCRIPTION_LIMIT), ident))
             details[ident] = Detail(p, names.get(channel, channel), local, local_stop)
+            genre = page_text.page_html(p.categories[0], 40) if p.categories else ""
+            title = page_text.page_title(p.title) or page_text.page_title(UNTITLED)
+            description = page_text.page_html(p.desc, DESCRIPTION_LIMIT)
+            for date in shown_on:
+                start_minute = minute_of(local, date)
+                end_minute = (minute_of(local_stop, date) if local_stop is not None
+                              else start_minute + DEFAULT_LENGTH_MINUTES)
+                per_day.setdefault(date, []).append(pages.Programme(
+                    start_minute, max(end_minute, start_minute + 1), title,
+                    "/tvopas/ohjelma/?id=%d" % ident, genre, description, ident))
+        if kept and _is_the_guides_last(kept[-1], document):
+            last = kept[-1]
+            local_stop = xmltv_time.local_time(last.stop)
+            date = pages.tv_day(local_stop)
+            if date in wanted:
+                minute = minute_of(local_stop, date)
+                per_day.setdefault(date, []).append(
+                    pages.Programme(minute, minute + 1, END_TITLE, None, "", "", 0))
         blocks[channel] = per_day
     by_day = {date: {tag: blocks[channel].get(date, []) for tag, channel in tags.items()}
               for date in days}
     return Schedules(list(days), by_day, details, duplicates)
+
+
+def _is_the_guides_last(programme, document):
+    """Whether a channel's last kept programme is its last in the whole
+    guide, with a stop time of its own."""
+    return (programme.stop is not None and programme.stop > programme.start
+            and document.last_start.get(programme.channel) == programme.start)
+
+
+def _day_start_seconds(date):
+    """UTC seconds of the local time at which TV day `date` begins."""
+    local = datetime.datetime.combine(date, datetime.time()) + datetime.timedelta(
+        minutes=pages.DAY_START_MINUTE)
+    return _utc_of_local(local)
 
 
 def _ident(channel, start, taken):

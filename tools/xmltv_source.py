@@ -40,8 +40,10 @@ def say(text):
 
 
 class XmltvListings:
-    def __init__(self, source, map_path, every_hours, now):
+    def __init__(self, source, map_path, every_hours, now,
+                 fetch_seconds=xmltv_read.FETCH_SECONDS):
         self.source = source
+        self.fetch_seconds = fetch_seconds
         self.map_path = map_path
         self.every_seconds = max(every_hours * 3600.0, 1.0)
         self.now = now              # the site's "now" (a function)
@@ -65,13 +67,14 @@ class XmltvListings:
             self.tried_stamp = self.file_stamp()
         days = [day + datetime.timedelta(days=n) for n in range(DAYS_SERVED)]
         low, high = xmltv_schedule.tv_day_bounds(day, DAYS_SERVED)
-        tags = {}
-
-        def select(channels):
-            tags.update(channel_map.resolve(self.entries, channels))
-            return set(tags.values())
-
-        document = xmltv_read.read(self.source, select, lambda start: low <= start < high)
+        resolver = channel_map.Resolver(channel_map.served(self.entries))
+        document = xmltv_read.read(self.source, resolver.add, lambda start: low <= start < high,
+                                   self.fetch_seconds)
+        tags = resolver.tags
+        if not tags:
+            raise xmltv_read.XmltvError(
+                "none of its %d channels is in the channel map %s (see --list-channels)"
+                % (len(document.channels) + len(document.undeclared), self.map_path))
         names = {ident: (shown[0] if shown else ident) for ident, shown in document.channels}
         schedules = xmltv_schedule.build(document, tags, days, names)
         self.report(document, schedules, tags)
@@ -84,13 +87,15 @@ class XmltvListings:
             channel, text = document.bad_start[0]
             say("xmltv: %d programme(s) without a valid start time dropped (first: channel %s, "
                 "start %r)" % (len(document.bad_start), channel, text))
-        if document.unknown_channel:
-            say("xmltv: %d programme(s) of channels the file does not declare dropped "
-                "(first: %r)" % (len(document.unknown_channel), document.unknown_channel[0]))
+        if document.undeclared:
+            say("xmltv: %d programme(s) of %d channel(s) the file does not declare, matched "
+                "by their channel id (first: %r)" % (document.undeclared_programmes,
+                                                     len(document.undeclared),
+                                                     document.undeclared[0]))
         if schedules.duplicates:
             say("xmltv: %d programme(s) with the same channel and start as another dropped"
                 % schedules.duplicates)
-        kept = sum(len(v) for day in schedules.by_day.values() for v in day.values())
+        kept = len(schedules.details)
         say("xmltv: %s: %d channels, %d programmes; %d tags mapped, %d programmes kept"
             % (self.source, len(document.channels), document.programme_count, len(tags), kept))
 
@@ -137,18 +142,29 @@ class XmltvListings:
         return self.schedules.details.get(ident)
 
 
-def list_channels(source, map_path, out=sys.stdout):
-    """Prints each channel of a source: id, display names, the tags it feeds."""
+def list_channels(source, map_path, out=sys.stdout, fetch_seconds=xmltv_read.FETCH_SECONDS):
+    """Prints each channel of a source: id, display names, the tags it feeds.
+
+    A map line whose tag is no channel tag of the site's pages is marked
+    "(not served)": the site shows no page for it."""
     entries = channel_map.read_map(map_path)
-    document = xmltv_read.read(source)
-    tags = channel_map.resolve(entries, document.channels)
+    document = xmltv_read.read(source, fetch_seconds=fetch_seconds)
+    channels = document.channels + [(ident, []) for ident in document.undeclared]
+    tags = channel_map.resolve(channel_map.served(entries), channels)
+    others = channel_map.resolve(channel_map.not_served(entries), channels)
     by_channel = {}
     for tag, ident in tags.items():
         by_channel.setdefault(ident, []).append(tag)
+    for tag, ident in others.items():
+        by_channel.setdefault(ident, []).append(tag + " (not served)")
     out.write("# channel id\tdisplay names\ttags\n")
-    for ident, names in document.channels:
+    for ident, names in channels:
         out.write("%s\t%s\t%s\n" % (ident, " | ".join(names),
                                     " ".join(by_channel.get(ident, [])) or "-"))
-    unmapped = [tag for tag, _ in entries if tag not in tags]
+    unmapped = [tag for tag, _ in channel_map.served(entries) if tag not in tags]
     if unmapped:
         out.write("# tags of the map with no channel here: %s\n" % " ".join(unmapped))
+    unserved = [tag for tag, _ in channel_map.not_served(entries)]
+    if unserved:
+        out.write("# map lines the site does not serve (not a channel tag of its pages): %s\n"
+                  % " ".join(unserved))

@@ -1,5 +1,6 @@
 """XMLTV times: "YYYYMMDDhhmmss" or a prefix of it (at least the year), with
-an optional "+hhmm"/"-hhmm" zone after a blank; no zone means UTC.
+an optional zone after a blank, "+hhmm", "-hhmm" or one of the zone names of
+ZONE_NAMES; no zone means UTC.
 
 Times are turned into seconds since 1970 (UTC) with calendar.timegm and into
 the machine's local wall-clock time with time.localtime, so no time-zone
@@ -13,6 +14,13 @@ import time
 _LENGTHS = (4, 6, 8, 10, 12, 14)
 _DEFAULTS = "00000101000000"
 
+# Zone names the XMLTV format's own examples and tools write ("200007281733
+# BST"), as the fixed offsets they stand for; matched without regard to case.
+ZONE_NAMES = {
+    "UTC": "+0000", "GMT": "+0000", "WET": "+0000", "WEST": "+0100", "BST": "+0100",
+    "CET": "+0100", "CEST": "+0200", "EET": "+0200", "EEST": "+0300",
+}
+
 
 def utc_seconds(text):
     """Seconds since 1970-01-01 00:00 UTC of an XMLTV time, or None when the
@@ -24,6 +32,7 @@ def utc_seconds(text):
         return None
     digits = parts[0]
     zone = parts[1] if len(parts) == 2 else "+0000"
+    zone = ZONE_NAMES.get(zone.upper(), zone) if zone.isascii() else zone
     if len(digits) not in _LENGTHS or not digits.isdigit() or not digits.isascii():
         return None
     if len(zone) != 5 or zone[0] not in "+-" or not zone[1:].isdigit() or not zone.isascii():

@@ -1,29 +1,36 @@
 // What a start and a display refresh cost: building one year's table, and
-// one GetNameDay call (which reads the clock first), with the system clock.
+// one GetNameDay and GetHoliday call (each reads the clock first), with the
+// system clock.
 #include <benchmark/benchmark.h>
 
-#include "kalendo/answers.h"
+#include <memory>
+
+#include "kalendo/almanac.h"
 #include "kalendo/year_table.h"
 
 namespace {
 
+kalendo::YearTable g_table;
+
 void BM_BuildYearTable(benchmark::State& state) {
   for (auto _ : state) {
-    kalendo::BuildYearTable(2024);
-    benchmark::DoNotOptimize(kalendo::YearTable[12][31].Holiday[0]);
+    kalendo::BuildYearTable(g_table, 2024);
+    benchmark::DoNotOptimize(g_table[12][31].Holiday[0]);
   }
 }
 BENCHMARK(BM_BuildYearTable);
 
 void BM_GetNameDay(benchmark::State& state) {
-  kalendo::StartUp();
-  for (auto _ : state) benchmark::DoNotOptimize(kalendo::NameDayText("K", "K", "0"));
+  auto almanac = std::make_unique<kalendo::Almanac>();
+  almanac->StartUp();
+  for (auto _ : state) benchmark::DoNotOptimize(almanac->NameDay("K", "K", "0"));
 }
 BENCHMARK(BM_GetNameDay);
 
 void BM_GetHoliday(benchmark::State& state) {
-  kalendo::StartUp();
-  for (auto _ : state) benchmark::DoNotOptimize(kalendo::HolidayText("K"));
+  auto almanac = std::make_unique<kalendo::Almanac>();
+  almanac->StartUp();
+  for (auto _ : state) benchmark::DoNotOptimize(almanac->Holiday("K"));
 }
 BENCHMARK(BM_GetHoliday);
 

@@ -32,6 +32,10 @@ class InterleavedTimer {
   // so the ratio holds where the machine's pace changes between rounds.
   double MedianRatio(int a, int b, int base) const;
 
+  // Rounds taken, and the seconds per call of case `id` in one of them.
+  int rounds() const { return cases_.empty() ? 0 : static_cast<int>(cases_[0].seconds.size()); }
+  double SampleOf(int id, int round) const { return cases_[id].seconds[round]; }
+
  private:
   struct Case {
     std::string name;

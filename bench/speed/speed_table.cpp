@@ -1,7 +1,7 @@
 // The speed table: every figure the listing's speed is judged by, measured
 // in one run on the same saved pages, each against its aim.
 //
-//   speed_table --pages FOLDER [--rounds N]
+//   speed_table --pages FOLDER [--rounds N] [--guide-folder DIR]
 //
 // FOLDER holds pgN_current.html and pgN_next.html (N = 1..27), as
 // tools/save_speed_pages.py writes them. The floor of a text is the faster
@@ -20,6 +20,10 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "bench/plain_scans.h"
+#include "bench/speed/guide_speed.h"
 #include "bench/speed/interleaved_timer.h"
 #include "bench/speed/loopback_site.h"
 #include "platform/clock.h"
@@ -98,11 +103,6 @@ size_t MemchrEvery(const std::string& text) {
 using Scan = size_t (*)(const std::string&);
 const Scan kFloorScans[] = {&MemchrAbsent, &MemchrEvery, &bench::CountCellOpenings};
 const int kMemmemScan = 2;  // its index there
-
-// The floor among a text's scans: the faster of those that stop at marks.
-double Floor(const InterleavedTimer& timer, const std::vector<int>& scans) {
-  return timer.Fastest({scans[1], scans[2]});
-}
 
 // The floor scans of `texts` as cases; their ids.
 std::vector<int> AddFloor(InterleavedTimer* timer, const std::string& name,
@@ -263,37 +263,93 @@ bool RunCurl(const std::vector<std::string>& urls) {
 
 // ---- the table -------------------------------------------------------------------
 
-struct TableRow {
-  std::string what;
-  std::string aim;      // "" for a row that only informs
-  double measured;
-  const char* format;   // printf format of `measured`
-  bool met;
+// A figure from the seconds per call of the timer's cases: the medians give
+// its value, each round's samples its spread.
+using Seconds = std::function<double(int id)>;
+using Figure = std::function<double(const Seconds& seconds)>;
+
+struct Measured {
+  double value, lowest, highest;
 };
 
+// `figure` on the medians (or, with `median_of_rounds`, the median of its
+// per-round values), with the lowest and highest of its per-round values.
+Measured Measure(const InterleavedTimer& timer, const Figure& figure,
+                 bool median_of_rounds = false) {
+  std::vector<double> per_round;
+  for (int round = 0; round < timer.rounds(); ++round)
+    per_round.push_back(figure([&timer, round](int id) { return timer.SampleOf(id, round); }));
+  Measured m{0, 0, 0};
+  if (per_round.empty()) return m;
+  std::sort(per_round.begin(), per_round.end());
+  m.lowest = per_round.front();
+  m.highest = per_round.back();
+  m.value = median_of_rounds ? per_round[per_round.size() / 2]
+                             : figure([&timer](int id) { return timer.Median(id); });
+  return m;
+}
+
+struct TableRow {
+  std::string what;
+  double aim;  // 0 for a row that only informs
+  Measured measured;
+  const char* format;  // printf format of the figures
+};
+
+// Aims are met with this share to spare, so that a slower or busier
+// machine of this kind still meets them.
+const double kSpare = 0.2;
+
 void PrintTable(const std::vector<TableRow>& rows) {
-  printf("\n%-72s %-8s %9s  %s\n", "what", "aim", "measured", "met");
-  printf("%-72s %-8s %9s  %s\n", std::string(72, '-').c_str(), "--------", "---------",
-         "---");
+  printf("\n%-66s %-7s %9s %9s %9s  %-3s  %s\n", "what", "aim", "measured", "lowest",
+         "highest", "met", "20 % spare");
+  printf("%-66s %-7s %9s %9s %9s  %-3s  %s\n", std::string(66, '-').c_str(), "-------",
+         "---------", "---------", "---------", "---", "----------");
   for (const TableRow& row : rows) {
-    char measured[32];
-    snprintf(measured, sizeof measured, row.format, row.measured);
-    printf("%-72s %-8s %9s  %s\n", row.what.c_str(), row.aim.empty() ? "-" : row.aim.c_str(),
-           measured, row.aim.empty() ? "-" : row.met ? "yes" : "no");
+    char aim[16] = "-", measured[32], lowest[32], highest[32];
+    if (row.aim > 0) snprintf(aim, sizeof aim, "<= %g", row.aim);
+    snprintf(measured, sizeof measured, row.format, row.measured.value);
+    snprintf(lowest, sizeof lowest, row.format, row.measured.lowest);
+    snprintf(highest, sizeof highest, row.format, row.measured.highest);
+    const char* met = row.aim <= 0 ? "-" : row.measured.value <= row.aim ? "yes" : "no";
+    const char* spare =
+        row.aim <= 0 ? "-" : row.measured.value <= row.aim * (1 - kSpare) ? "yes" : "no";
+    printf("%-66s %-7s %9s %9s %9s  %-3s  %s\n", row.what.c_str(), aim, measured, lowest,
+           highest, met, spare);
   }
+}
+
+// The CPU's model name, or "unknown".
+std::string CpuModel() {
+  std::string cpuinfo = ReadFile("/proc/cpuinfo");
+  size_t at = cpuinfo.find("model name");
+  if (at == std::string::npos) return "unknown";
+  size_t colon = cpuinfo.find(':', at);
+  size_t end = cpuinfo.find('\n', at);
+  if (colon == std::string::npos || colon > end) return "unknown";
+  return cpuinfo.substr(colon + 2, end - colon - 2);
+}
+
+void PrintMachine() {
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  printf("machine: %s, %ld cores online, load average at start %.2f %.2f %.2f\n",
+         CpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2]);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string folder;
+  std::string guide_folder;  // "": no guide rows
   int rounds = 15;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--pages") == 0 && i + 1 < argc) folder = argv[++i];
     else if (strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = atoi(argv[++i]);
+    else if (strcmp(argv[i], "--guide-folder") == 0 && i + 1 < argc) guide_folder = argv[++i];
   }
   if (folder.empty() || rounds < 1) {
-    fprintf(stderr, "usage: speed_table --pages FOLDER [--rounds N]\n");
+    fprintf(stderr, "usage: speed_table --pages FOLDER [--rounds N] [--guide-folder DIR]\n");
     return 2;
   }
   size_t page_bytes = 0;
@@ -427,6 +483,28 @@ int main(int argc, char** argv) {
                                                  &shown->output_file);
     g_sink = static_cast<size_t>(text[0]);
   });
+  // Its floor: one memmem scan for the row mark through the records the
+  // pass reads.
+  std::vector<const std::string*> format_records;
+  size_t format_record_bytes = 0;
+  for (int p = 1; p <= kLastPosition; ++p) {
+    if (!shown->settings.channels.selected[p]) continue;
+    format_records.push_back(&shown->records.record[p]);
+    format_record_bytes += shown->records.record[p].size();
+  }
+  int format_floor = timer.Add("memmem scan of the records", [&format_records] {
+    size_t found = 0;
+    for (const std::string* record : format_records) {
+      const char* at = record->data();
+      const char* end = at + record->size();
+      while ((at = static_cast<const char*>(
+                  memmem(at, static_cast<size_t>(end - at), "<rEt>", 5))) != nullptr) {
+        ++found;
+        at += 5;
+      }
+    }
+    g_sink = found;
+  });
 
   // A full refresh of all 27 pages from the in-process site, beside curl
   // fetching the same URLs.
@@ -458,6 +536,7 @@ int main(int argc, char** argv) {
   int full_refresh = timer.Add("full refresh", refresh, 1);
   int curl = have_curl ? timer.Add("curl", [&urls] { RunCurl(urls); }, 1) : -1;
 
+  PrintMachine();
   printf("speed_table: %d rounds of %s\n", rounds, "every case in turn");
   fflush(stdout);
   timer.Run(rounds);
@@ -465,94 +544,127 @@ int main(int argc, char** argv) {
 
   // ---- the figures -------------------------------------------------------------
   std::vector<TableRow> rows;
-  auto ratio_row = [&rows](const std::string& what, double aim, double measured, const char* fmt) {
-    char aim_text[16];
-    snprintf(aim_text, sizeof aim_text, "<= %g", aim);
-    rows.push_back(TableRow{what, aim_text, measured, fmt, measured <= aim});
+  auto ratio_row = [&rows](const std::string& what, double aim, Measured m, const char* fmt) {
+    rows.push_back(TableRow{what, aim, m, fmt});
   };
-  auto info_row = [&rows](const std::string& what, double measured, const char* fmt) {
-    rows.push_back(TableRow{what, "", measured, fmt, true});
+  auto info_row = [&rows](const std::string& what, Measured m, const char* fmt) {
+    rows.push_back(TableRow{what, 0, m, fmt});
+  };
+  auto on = [&timer](const Figure& figure) { return Measure(timer, figure); };
+  // The short texts: each ratio the median of per-round ratios.
+  auto on_short = [&short_texts](const Figure& figure) {
+    return Measure(short_texts, figure, true);
+  };
+  // The floor among a text's scans: the faster of those that stop at marks.
+  auto floor_of = [](const std::vector<int>& scans) {
+    return [scans](const Seconds& s) { return std::min(s(scans[1]), s(scans[2])); };
   };
 
-  double copy = timer.Median(page_copy);
-  double floor16 = Floor(timer, full_floor);
   const double gb = static_cast<double>(full.size()) * 1e-9;
   info_row("page 16 (" + std::to_string(full.size()) + " bytes), memchr of a byte it lacks, GB/s",
-           gb / timer.Median(full_floor[0]), "%.1f");
-  info_row("page 16, memchr through every '<', GB/s", gb / timer.Median(full_floor[1]), "%.1f");
-  info_row("page 16, memmem through every cell opening, GB/s", gb / timer.Median(full_floor[2]),
-           "%.1f");
+           on([&](const Seconds& s) { return gb / s(full_floor[0]); }), "%.1f");
+  info_row("page 16, memchr through every '<', GB/s",
+           on([&](const Seconds& s) { return gb / s(full_floor[1]); }), "%.1f");
+  info_row("page 16, memmem through every cell opening, GB/s",
+           on([&](const Seconds& s) { return gb / s(full_floor[2]); }), "%.1f");
+  auto floor16 = floor_of(full_floor);
   ratio_row("ReplaceAll, page 16, cell opening: page scans per pass", 1.5,
-            (timer.Median(ours_page[0]) - copy) / floor16, "%.2f");
-  info_row("  the same, in memmem scans", (timer.Median(ours_page[0]) - copy) /
-           timer.Median(full_floor[kMemmemScan]), "%.2f");
+            on([&](const Seconds& s) { return (s(ours_page[0]) - s(page_copy)) / floor16(s); }),
+            "%.2f");
+  info_row("  the same, in memmem scans", on([&](const Seconds& s) {
+             return (s(ours_page[0]) - s(page_copy)) / s(full_floor[kMemmemScan]);
+           }), "%.2f");
   for (int k = 0; k < 3; ++k)
     ratio_row(std::string("ReplaceAll / restart version, page 16, ") + kPageNeedleNames[k], 1.0,
-              (timer.Median(ours_page[k]) - copy) / (timer.Median(restart_page[k]) - copy),
+              on([&, k](const Seconds& s) {
+                return (s(ours_page[k]) - s(page_copy)) / (s(restart_page[k]) - s(page_copy));
+              }),
               "%.3f");
-  double row_copy_s = short_texts.Median(row_copy);
+  auto short_ratio = [](int ours, int restart, int copy) {
+    return [=](const Seconds& s) { return (s(ours) - s(copy)) / (s(restart) - s(copy)); };
+  };
   ratio_row("ReplaceAll / restart version, short row (3 calls)", 1.0,
-            short_texts.MedianRatio(ours_row, restart_row, row_copy), "%.3f");
-  info_row("  short row (3 calls), ours, ns", (short_texts.Median(ours_row) - row_copy_s) * 1e9,
+            on_short(short_ratio(ours_row, restart_row, row_copy)), "%.3f");
+  info_row("  short row (3 calls), ours, ns",
+           Measure(short_texts, [&](const Seconds& s) { return (s(ours_row) - s(row_copy)) * 1e9; }),
            "%.0f");
   info_row("  short row (3 calls), restart version, ns",
-           (short_texts.Median(restart_row) - row_copy_s) * 1e9, "%.0f");
+           Measure(short_texts,
+                   [&](const Seconds& s) { return (s(restart_row) - s(row_copy)) * 1e9; }),
+           "%.0f");
   ratio_row("ReplaceAll / restart version, every scraped row (3 calls each)", 1.0,
-            short_texts.MedianRatio(rows_by_replace, rows_by_restart, row_copies), "%.3f");
+            on_short(short_ratio(rows_by_replace, rows_by_restart, row_copies)), "%.3f");
   for (size_t i = 0; i < short_ids.size(); ++i) {
     const ShortCaseIds& id = short_ids[i];
     ratio_row(std::string("ReplaceAll / restart version, ") + kShortCases[i].name, 1.0,
-              short_texts.MedianRatio(id.ours, id.restart, id.copy), "%.3f");
+              on_short(short_ratio(id.ours, id.restart, id.copy)), "%.3f");
   }
 
-  double worst = 0, worst_memmem = 0;
+  Measured worst{0, 0, 0}, worst_memmem{0, 0, 0};
   int worst_page = 0;
   for (int page = 0; page < kPageCount; ++page) {
-    double r = (timer.Median(scrape[page]) - timer.Median(pair_copy[page])) /
-               Floor(timer, pair_floor[page]);
+    auto pair_floor_of = floor_of(pair_floor[page]);
+    Measured r = on([&, page](const Seconds& s) {
+      return (s(scrape[page]) - s(pair_copy[page])) / pair_floor_of(s);
+    });
     char what[80];
     snprintf(what, sizeof what, "scrape of page pair %2d / floor of its two pages", page + 1);
     ratio_row(what, 4.0, r, "%.1f");
-    if (r > worst) worst = r, worst_page = page + 1;
-    double to_memmem = (timer.Median(scrape[page]) - timer.Median(pair_copy[page])) /
-                       timer.Median(pair_floor[page][kMemmemScan]);
-    if (to_memmem > worst_memmem) worst_memmem = to_memmem;
+    if (r.value > worst.value) worst = r, worst_page = page + 1;
+    Measured to_memmem = on([&, page](const Seconds& s) {
+      return (s(scrape[page]) - s(pair_copy[page])) / s(pair_floor[page][kMemmemScan]);
+    });
+    if (to_memmem.value > worst_memmem.value) worst_memmem = to_memmem;
   }
   ratio_row("scrape, worst pair (page " + std::to_string(worst_page) + ") / floor", 4.0, worst,
             "%.1f");
   info_row("  worst pair / memmem scan of its pages", worst_memmem, "%.1f");
 
-  double fill_in_scrape = timer.Median(all_with_template) - timer.Median(all_tag_free);
-  double fill_reference = timer.Median(fill_by_replace);
   double per_row = programmes.empty() ? 0 : 1.0 / static_cast<double>(programmes.size());
+  auto fill_in_scrape = [&](const Seconds& s) { return s(all_with_template) - s(all_tag_free); };
   info_row("row filling in the scrape, ns per row (" + std::to_string(programmes.size()) + " rows)",
-           fill_in_scrape * per_row * 1e9, "%.0f");
-  info_row("  3 ReplaceAll calls on the same rows, ns per row", fill_reference * per_row * 1e9,
-           "%.0f");
+           on([&](const Seconds& s) { return fill_in_scrape(s) * per_row * 1e9; }), "%.0f");
+  info_row("  3 ReplaceAll calls on the same rows, ns per row",
+           on([&](const Seconds& s) { return s(fill_by_replace) * per_row * 1e9; }), "%.0f");
   ratio_row("row filling in the scrape / 3 ReplaceAll calls per row", 1.0,
-            fill_in_scrape / fill_reference, "%.2f");
+            on([&](const Seconds& s) { return fill_in_scrape(s) / s(fill_by_replace); }), "%.2f");
   info_row("row filling, share of the scrape of all pairs, %",
-           100.0 * fill_in_scrape / timer.Median(all_with_template), "%.0f");
+           on([&](const Seconds& s) { return 100.0 * fill_in_scrape(s) / s(all_with_template); }),
+           "%.0f");
 
   char what[96];
-  snprintf(what, sizeof what, "formatting pass, %d channels, us", kFormatChannels);
-  ratio_row(what, 15.0, timer.Median(format_pass) * 1e6, "%.1f");
+  snprintf(what, sizeof what, "formatting pass, %d channels / memmem scan of their records",
+           kFormatChannels);
+  ratio_row(what, 2.0, on([&](const Seconds& s) { return s(format_pass) / s(format_floor); }),
+            "%.2f");
+  snprintf(what, sizeof what, "  formatting pass, %d channels, us", kFormatChannels);
+  info_row(what, on([&](const Seconds& s) { return s(format_pass) * 1e6; }), "%.1f");
+  snprintf(what, sizeof what, "  memmem scan for the row mark through their records (%zu bytes), us",
+           format_record_bytes);
+  info_row(what, on([&](const Seconds& s) { return s(format_floor) * 1e6; }), "%.1f");
 
   snprintf(what, sizeof what, "full refresh from the loopback site (%ld requests), ms",
            requests_per_refresh);
-  info_row(what, timer.Median(full_refresh) * 1e3, "%.1f");
+  info_row(what, on([&](const Seconds& s) { return s(full_refresh) * 1e3; }), "%.1f");
   if (curl >= 0) {
     snprintf(what, sizeof what, "  curl, the same %zu URLs, ms", urls.size());
-    info_row(what, timer.Median(curl) * 1e3, "%.1f");
-    ratio_row("full refresh / curl on the same URLs", 1.5,
-              timer.Median(full_refresh) / timer.Median(curl), "%.2f");
+    info_row(what, on([&](const Seconds& s) { return s(curl) * 1e3; }), "%.1f");
+    ratio_row("full refresh / curl on the same URLs", 1.0,
+              on([&](const Seconds& s) { return s(full_refresh) / s(curl); }), "%.2f");
   } else {
-    rows.push_back(TableRow{"full refresh / curl: curl not installed (or failed)", "<= 1.5", 0,
-                            "n/a", false});
+    rows.push_back(TableRow{"full refresh / curl: curl not installed (or failed)", 1.0,
+                            Measured{0, 0, 0}, "n/a"});
   }
+  // A refresh from a guide, on a timer of its own (its samples are long).
+  if (!guide_folder.empty())
+    for (const speed::GuideFigure& g : speed::MeasureGuideRefresh(guide_folder, 7)) {
+      if (g.aim > 0) ratio_row(g.what, g.aim, g.measured, g.format);
+      else info_row(g.what, g.measured, g.format);
+    }
   PrintTable(rows);
   printf("\n%.1f MB of pages in 27 pairs; each figure a median of %d interleaved samples,\n"
-         "the short texts' ratios the median of %d per-round ratios.\n",
+         "the short texts' ratios the median of %d per-round ratios; lowest and highest:\n"
+         "the figure taken from each round's samples alone.\n",
          static_cast<double>(page_bytes) / 1e6, rounds, kShortTextRounds);
   if (refresh_failed) {
     fprintf(stderr, "speed_table: a refresh from the loopback site failed\n");

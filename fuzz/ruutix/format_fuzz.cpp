@@ -23,6 +23,18 @@ namespace {
 // The progress bar's answers hold at most three characters.
 const size_t kProgressTextBytes = 10;
 
+// The listing's own clocks, fixed: the pass runs at the input's time, and
+// nothing in the target reads or waits on the system's.
+uint64_t FixedUtc() { return 128489472000000000ULL; }  // 2 March 2008 12:00 UTC
+platform::LocalDateTime FixedLocal() { return {2008, 3, 2, 14, 0, 0}; }
+
+test_support::RuutixListing* MakeFixedListing() {
+  test_support::RuutixListing* listing = test_support::MakeListing("127.0.0.1:18080").release();
+  listing->utc_clock = &FixedUtc;
+  listing->local_clock = &FixedLocal;
+  return listing;
+}
+
 std::vector<std::string> SplitAtZeros(const uint8_t* data, size_t size) {
   std::vector<std::string> fields(1);
   for (size_t i = 0; i < size; ++i) {
@@ -36,9 +48,14 @@ std::vector<std::string> SplitAtZeros(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+// ASan checks each strstr call by measuring the whole text it searches: the
+// entity pass's thousands of calls over a 204,800-byte result then take
+// seconds (quadratic) where the library takes microseconds. The reads of
+// the pass itself are still checked.
+extern "C" const char* __asan_default_options() { return "intercept_strstr=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static test_support::RuutixListing* listing =
-      test_support::MakeListing("127.0.0.1:18080").release();
+  static test_support::RuutixListing* listing = MakeFixedListing();
   if (size < 6) return 0;
   const platform::LocalDateTime now{2000 + data[0] % 100, 1 + data[1] % 12, 1 + data[2] % 28,
                                     data[3] % 24,         data[4] % 60,     data[5] % 60};

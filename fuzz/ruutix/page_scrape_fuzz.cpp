@@ -29,8 +29,12 @@ const char kOldRecord[] = "old record";
 std::string g_current;
 std::string g_next;
 
-void ServeInput(const char* url, std::string* body) {
-  *body = strstr(url, "sh=all") ? g_current : g_next;
+ruutix::FetchResult ServeInput(const char* url, char* buffer, size_t capacity, size_t* length) {
+  const std::string& page = strstr(url, "sh=all") ? g_current : g_next;
+  if (page.size() > capacity) return ruutix::FetchResult::kTooLong;
+  memcpy(buffer, page.data(), page.size());
+  *length = page.size();
+  return ruutix::FetchResult::kPage;
 }
 
 platform::LocalDateTime FixedLocal() { return {2008, 3, 2, 20, 45, 30}; }

@@ -5,9 +5,12 @@
 //   [HKEY_CURRENT_USER\Software\Serious Samurize\General]
 //   "DirPath"="C:\\Apps\\Desk"
 //   "Count"=dword:00000001
+//   "Guide"=hex(2):25,48,4f,4d,45,25,00
 //
 // Key and value names compare without letter case, as in the registry.
-// Only "..." values are strings; dword: and hex: values are other types.
+// "..." values are REG_SZ; hex(2): values are REG_EXPAND_SZ (the bytes of
+// the text and its zero, lines continued by a final backslash); dword: and
+// other hex: values are other types.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,10 +24,21 @@ namespace platform {
 namespace {
 
 const char kUserHive[] = "HKEY_CURRENT_USER\\";
+const char kExpandPrefix[] = "hex(2):";
 
-std::string TrimLineEnd(std::string line) {
+enum ValueKind { kNoValue, kText, kExpandText, kOtherType };
+
+// Reads one line without its line end; false at the end of the file.
+bool ReadLine(FILE* file, std::string& line) {
+  line.clear();
+  char chunk[4096];
+  while (fgets(chunk, sizeof chunk, file)) {
+    line += chunk;
+    if (line.back() == '\n') break;
+  }
+  if (line.empty()) return false;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  return line;
+  return true;
 }
 
 // Reads a quoted .reg text starting at text[at] == '"'. Sets `next` past the
@@ -45,27 +59,59 @@ bool ReadQuoted(const std::string& text, size_t at, std::string& result, size_t&
   return false;
 }
 
-}  // namespace
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
-bool ReadUserRegistryString(const char* key_path, const char* value_name, char* out,
-                            size_t capacity) {
-  out[0] = '\0';
+// Decodes "25,48,...,00" (blanks allowed around each byte) into the text
+// before the first zero byte. False on anything but comma-separated bytes.
+bool DecodeHexText(const std::string& hex, std::string& result) {
+  result.clear();
+  bool ended = false;
+  size_t i = 0;
+  while (i < hex.size()) {
+    while (i < hex.size() && (hex[i] == ' ' || hex[i] == '\t')) ++i;
+    if (i == hex.size()) break;
+    if (i + 1 >= hex.size()) return false;
+    int high = HexDigit(hex[i]);
+    int low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    char byte = static_cast<char>(high * 16 + low);
+    if (byte == '\0') ended = true;
+    if (!ended) result += byte;
+    i += 2;
+    while (i < hex.size() && (hex[i] == ' ' || hex[i] == '\t')) ++i;
+    if (i < hex.size() && hex[i] != ',') return false;
+    ++i;
+  }
+  return true;
+}
+
+// The value's data, joined over lines that end in a backslash.
+std::string ContinuedData(FILE* file, std::string data) {
+  std::string line;
+  while (!data.empty() && data.back() == '\\' && ReadLine(file, line)) {
+    data.pop_back();
+    data += line;
+  }
+  if (!data.empty() && data.back() == '\\') data.pop_back();
+  return data;
+}
+
+ValueKind FindValue(const char* key_path, const char* value_name, std::string& value) {
   const char* file_path = getenv("PLUGIN_REGISTRY");
-  if (!file_path || !*file_path) return false;
+  if (!file_path || !*file_path) return kNoValue;
   FILE* file = fopen(file_path, "rb");
-  if (!file) return false;
+  if (!file) return kNoValue;
 
   std::string wanted_key = std::string(kUserHive) + key_path;
   bool in_key = false;
-  bool found = false;
-  std::string value;
-  char chunk[4096];
-  std::string line;
-  while (!found && fgets(chunk, sizeof chunk, file)) {
-    line += chunk;
-    if (line.back() != '\n' && !feof(file)) continue;  // a longer line goes on
-    std::string text = TrimLineEnd(line);
-    line.clear();
+  ValueKind kind = kNoValue;
+  std::string text;
+  while (kind == kNoValue && ReadLine(file, text)) {
     if (!text.empty() && text[0] == '[') {
       size_t close = text.rfind(']');
       std::string name = text.substr(1, close == std::string::npos ? std::string::npos : close - 1);
@@ -79,16 +125,74 @@ bool ReadUserRegistryString(const char* key_path, const char* value_name, char* 
     if (strcasecmp(name.c_str(), value_name) != 0) continue;
     if (next >= text.size() || text[next] != '=') continue;
     ++next;
+    size_t prefix = sizeof kExpandPrefix - 1;
     if (next < text.size() && text[next] == '"' && ReadQuoted(text, next, value, next)) {
-      found = true;
+      kind = kText;
+    } else if (strncasecmp(text.c_str() + next, kExpandPrefix, prefix) == 0 &&
+               DecodeHexText(ContinuedData(file, text.substr(next + prefix)), value)) {
+      kind = kExpandText;
     } else {
-      break;  // the value exists but is not a string
+      kind = kOtherType;
     }
   }
   fclose(file);
-  if (!found || value.size() + 1 > capacity) return false;
+  return kind;
+}
+
+// %NAME% becomes the environment variable's value; a name that is not set,
+// and a % without a closing one, stay as written.
+std::string ExpandVariables(const std::string& text) {
+  std::string result;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t open = text.find('%', i);
+    if (open == std::string::npos) {
+      result.append(text, i, std::string::npos);
+      break;
+    }
+    result.append(text, i, open - i);
+    size_t close = text.find('%', open + 1);
+    if (close == std::string::npos) {
+      result.append(text, open, std::string::npos);
+      break;
+    }
+    std::string name = text.substr(open + 1, close - open - 1);
+    const char* set = name.empty() ? nullptr : getenv(name.c_str());
+    if (set) {
+      result += set;
+    } else {
+      result.append(text, open, close - open + 1);
+    }
+    i = close + 1;
+  }
+  return result;
+}
+
+bool CopyOut(const std::string& value, char* out, size_t capacity) {
+  if (value.size() + 1 > capacity) return false;
   memcpy(out, value.c_str(), value.size() + 1);
   return true;
+}
+
+}  // namespace
+
+bool ReadUserRegistryString(const char* key_path, const char* value_name, char* out,
+                            size_t capacity) {
+  out[0] = '\0';
+  std::string value;
+  ValueKind kind = FindValue(key_path, value_name, value);
+  if (kind != kText && kind != kExpandText) return false;
+  return CopyOut(value, out, capacity);
+}
+
+bool ReadUserRegistryExpandedString(const char* key_path, const char* value_name, char* out,
+                                    size_t capacity) {
+  out[0] = '\0';
+  std::string value;
+  ValueKind kind = FindValue(key_path, value_name, value);
+  if (kind == kExpandText) value = ExpandVariables(value);
+  if (kind != kText && kind != kExpandText) return false;
+  return CopyOut(value, out, capacity);
 }
 
 }  // namespace platform

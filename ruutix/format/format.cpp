@@ -24,11 +24,11 @@ const char kNoListingText[] = "VIRHE: Ohjelmatietoja ei kyetty hakemaan";
 // The first selected position whose tag begins at `text`; 0 for none. (No
 // tag holds a "]" before its end, so at most one tag text can begin there;
 // a tag in two slots belongs to the earlier.)
-int SelectedTagAt(const char* text, const ChannelSelection& channels) {
+int SelectedTagAt(const char* text, const ChannelSelection& channels, const SlotTags& tags) {
   if (text[0] != '[') return 0;
-  for (int p = 1; p <= kLastPosition; ++p) {
+  for (int p = 1; p <= tags.LastSlot(); ++p) {
     if (!channels.selected[p]) continue;
-    const char* tag = ChannelTable[p];
+    const char* tag = tags.Tag(p);
     if (strncmp(text, tag, strlen(tag)) == 0) return p;
   }
   return 0;
@@ -68,7 +68,7 @@ void FillLayout(const ListingSettings& settings, const ChannelRecords& records,
   const char* layout = settings.layout;
   const char* run = layout;  // start of the layout text not yet copied
   for (const char* c = layout; *c != '\0' && !out->cut();) {
-    int p = SelectedTagAt(c, settings.channels);
+    int p = SelectedTagAt(c, settings.channels, records.tags);
     if (p == 0) {
       ++c;
       continue;
@@ -78,7 +78,7 @@ void FillLayout(const ListingSettings& settings, const ChannelRecords& records,
     if (slots[p].has_rows)
       GatherRows(records.record[p], slots[p].current, row_count, rows, rows_capacity);
     out->AppendWholeMarks(rows);
-    c += strlen(ChannelTable[p]);
+    c += strlen(records.tags.Tag(p));
     run = c;
   }
   out->AppendWholeMarks(run);
@@ -113,8 +113,8 @@ void FormatStage::Format(const ListingSettings& settings, ChannelRecords* record
   records->BeginPass();
 
   const long row_count = LeadingDecimal(settings.row_count, kRowCountBytes - 1);
-  SlotRows slots[kChannelPositions];
-  for (int p = 1; p <= kLastPosition; ++p) {
+  SlotRows slots[kSlotCount];
+  for (int p = 1; p <= records->tags.LastSlot(); ++p) {
     if (!settings.channels.selected[p]) continue;
     const std::string& record = records->record[p];
     if (record.empty()) {
@@ -130,6 +130,9 @@ void FormatStage::Format(const ListingSettings& settings, ChannelRecords* record
   FillLayout(settings, *records, slots, row_count, work_, kListingTextBytes, &filled);
 
   DecodeEntities(listing_, kListingTextBytes, work_, kListingTextBytes);
+  if (records->guide_records)
+    for (char* c = strchr(listing_, kGuideAmpersand); c; c = strchr(c + 1, kGuideAmpersand))
+      *c = '&';
   if (settings.file_output[0] == 'k')
     out->Write(listing_, kListingTextBytes, now, work_, kListingTextBytes);
   // The host's copy, cut at its capacity before a whole "%b".

@@ -6,6 +6,7 @@
 #include "ruutix/http/deadline.h"
 #include "ruutix/http/http_reply.h"
 #include "ruutix/http/url.h"
+#include "ruutix/text/bounded_text.h"
 
 namespace ruutix {
 
@@ -14,8 +15,9 @@ const char kNetworkError[] = "Network error";
 namespace {
 
 const size_t kSchemeSize = 20;
-const size_t kHostSize = 256;
-const size_t kPathSize = 1024;
+// The request line, the header lines and the host: room for the longest
+// path and host.
+const size_t kRequestSize = 2048;
 
 int timeout_override_ms = 0;
 HttpClient::Resolver resolver_override = nullptr;
@@ -50,49 +52,85 @@ void HttpClient::Request(const char* url, std::string* body) {
   body->swap(work);
 }
 
-int HttpClient::Exchange(const char* url, std::string* body) {
+namespace {
+
+// The request for `path` at `host`, whole, into `out`: "GET", the path,
+// the header lines and the empty line.
+void FormRequest(const char* path, const char* host, char* out, size_t capacity) {
+  TextBuilder request(out, capacity);
+  request.Append("GET ");
+  request.Append(path);
+  request.Append(" HTTP/1.0\r\n");
+  for (const char* line : kRequestHeaderLines) request.Append(line);
+  request.Append("Host: ");
+  request.Append(host);
+  request.Append("\r\n\r\n");
+}
+
+}  // namespace
+
+bool HttpClient::Prepare(const char* url, Connection* connection) {
   char scheme[kSchemeSize];
-  char host[kHostSize];
-  char path[kPathSize];
   int32_t port;
-  ParseUrl(url ? url : "", scheme, sizeof scheme, host, sizeof host, path, sizeof path, &port);
-  if (strcmp(scheme, "HTTP") != 0) return 1;
-  if (port < 1 || port > 65535) return 1;  // would connect to some other port
-  if (!platform::StartSockets()) return 1;
-  platform::SocketHandle socket = platform::OpenTcpSocket();
-  if (socket == platform::kNoSocket) return 1;
-  uint32_t address = ResolveHost(host);
-  // From the connect to the close, the exchange has one budget in all, so
+  ParseUrl(url ? url : "", scheme, sizeof scheme, connection->host, sizeof connection->host,
+           connection->path, sizeof connection->path, &port);
+  if (strcmp(scheme, "HTTP") != 0) return false;
+  if (port < 1 || port > 65535) return false;  // would reach some other port
+  if (!platform::StartSockets()) return false;
+  connection->port = static_cast<uint16_t>(port);
+  connection->socket = platform::OpenTcpSocket();
+  if (connection->socket == platform::kNoSocket) return false;
+  connection->address = ResolveHost(connection->host);
+  if (connection->address != 0) return true;
+  platform::CloseSocket(connection->socket);
+  return false;
+}
+
+bool HttpClient::ConnectAndSend(Connection* connection, const Deadline& deadline) {
+  if (!platform::ConnectSocket(connection->socket, connection->address, connection->port,
+                               deadline.RemainingMs())) {
+    platform::CloseSocket(connection->socket);
+    return false;
+  }
+  if (connection->path[0] == '\0') strcpy(connection->path, "/");
+  // The request goes out in one send: the peer reads it in one piece, and
+  // small sends would wait on each other's acknowledgements.
+  char request[kRequestSize];
+  FormRequest(connection->path, connection->host, request, sizeof request);
+  SendText(connection->socket, request);
+  return true;
+}
+
+int HttpClient::Exchange(const char* url, std::string* body) {
+  Connection connection;
+  if (!Prepare(url, &connection)) return 1;
+  // From the connect to the close, the connection has one budget in all, so
   // a peer that drips bytes cannot keep it going.
   Deadline deadline(&platform::MonotonicMs, TimeoutMs());
-  if (address == 0 || !platform::ConnectSocket(socket, address, static_cast<uint16_t>(port),
-                                               deadline.RemainingMs())) {
-    platform::CloseSocket(socket);
-    return 1;
-  }
-  if (path[0] == '\0') strcpy(path, "/");
-
-  // Each item goes out as soon as it is formed.
-  SendText(socket, "GET ");
-  SendText(socket, path);
-  SendText(socket, " HTTP/1.0\r\n");
-  for (const char* line : kRequestHeaderLines) SendText(socket, line);
-  char host_line[sizeof "Host: " + kHostSize + 2];
-  strcpy(host_line, "Host: ");
-  strcat(host_line, host);
-  strcat(host_line, "\r\n");
-  SendText(socket, host_line);
-  SendText(socket, "\r\n");
-
-  SocketReceive from{socket};
+  if (!ConnectAndSend(&connection, deadline)) return 1;
+  SocketReceive from{connection.socket};
   bool ok = ReadReply(&ReceiveFromSocket, &from, deadline, body);
-  platform::CloseSocket(socket);
+  platform::CloseSocket(connection.socket);
   return ok ? 0 : 1;
+}
+
+ReplyResult HttpClient::ExchangeInto(const char* url, char* buffer, size_t capacity,
+                                     size_t* length) {
+  *length = 0;
+  Connection connection;
+  if (!Prepare(url, &connection)) return ReplyResult::kFailed;
+  Deadline deadline(&platform::MonotonicMs, TimeoutMs());
+  if (!ConnectAndSend(&connection, deadline)) return ReplyResult::kFailed;
+  SocketReceive from{connection.socket};
+  ReplyResult result =
+      ReadReplyInto(&ReceiveFromSocket, &from, deadline, buffer, capacity, length);
+  platform::CloseSocket(connection.socket);
+  return result;
 }
 
 uint32_t HttpClient::ResolveHost(const char* host) {
   // Starting is counted by the system and cheap once started; it lets a
-  // lookup run before any exchange.
+  // lookup run before any connection.
   // An empty name would give the local machine's own address under Windows.
   if (host[0] == '\0' || !platform::StartSockets()) return 0;
   if (resolver_override) return resolver_override(host);

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "platform/sockets.h"
+#include "ruutix/http/deadline.h"
+#include "ruutix/http/http_reply.h"
 
 namespace ruutix {
 
@@ -32,6 +34,9 @@ class HttpClient {
   // The work of Request: 0 on success, 1 on failure. On failure `body` is
   // left unchanged.
   int Exchange(const char* url, std::string* body);
+  // One exchange with the body received straight into `buffer`, at most
+  // `capacity` bytes (ReadReplyInto's results; *length on kWhole).
+  ReplyResult ExchangeInto(const char* url, char* buffer, size_t capacity, size_t* length);
 
   // First IPv4 address in network byte order, or 0.
   static uint32_t ResolveHost(const char* host);
@@ -44,6 +49,22 @@ class HttpClient {
   // host) instead of the system; null restores the system's lookup.
   using Resolver = uint32_t (*)(const char* host);
   static void OverrideResolverForTests(Resolver resolver);
+
+ private:
+  // What one exchange works with.
+  struct Connection {
+    char host[256];   // at most 255 characters
+    char path[1024];  // at most 1023
+    uint16_t port;
+    uint32_t address;
+    platform::SocketHandle socket;
+  };
+  // The URL parsed, a socket made and the host looked up; false when the
+  // URL is not HTTP or any step fails (no socket is left open then).
+  static bool Prepare(const char* url, Connection* connection);
+  // Connects within `deadline` and sends the request; false when the
+  // connect fails (the socket is closed then).
+  static bool ConnectAndSend(Connection* connection, const Deadline& deadline);
 };
 
 }  // namespace ruutix

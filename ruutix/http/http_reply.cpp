@@ -3,14 +3,18 @@
 #include <string.h>
 
 #include "platform/sockets.h"
+#include "ruutix/http/chunked_body.h"
 
 namespace ruutix {
 
 namespace {
 
-// Every receive asks for this many bytes; the header and the start of the
-// body may come in the same receive.
-const int kReceiveBufferSize = 8192;
+// A receive asks for all the room the body has left, up to this many bytes;
+// the header and the start of the body may come in the same receive.
+const int kMaxReceiveBytes = 1 << 30;
+// Where bytes are received once the body's store is full: any that are
+// body show it goes on past the store.
+const size_t kScratchBytes = 512;
 // A header line is kept up to this many characters, enough for the status
 // line and Content-Length; the rest of a longer line is only counted.
 const size_t kKeptLineBytes = 128;
@@ -21,6 +25,7 @@ const int kNoStatus = -1;
 struct HeaderFacts {
   int status = kNoStatus;           // of a first line that begins "HTTP/"
   long content_length = kNoLength;  // [0, kMaxBodyBytes + 1]
+  bool chunked = false;             // the body comes in chunks
 };
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
@@ -45,6 +50,20 @@ long ReadNumber(const char* text) {
   return value;
 }
 
+// Whether a Transfer-Encoding value names chunked as its last coding, the
+// one that frames the body (blanks around it, any letter case).
+bool EndsInChunked(const char* value) {
+  const char kChunked[] = "chunked";
+  const size_t n = sizeof kChunked - 1;
+  size_t end = strlen(value);
+  while (end > 0 && (value[end - 1] == ' ' || value[end - 1] == '\t')) --end;
+  if (end < n || !StartsWithNoCase(value + end - n, kChunked)) return false;
+  // "chunked" as a whole word: after the start, a blank or a comma.
+  if (end == n) return true;
+  char before = value[end - n - 1];
+  return before == ' ' || before == '\t' || before == ',';
+}
+
 void ReadLine(const char* line, bool first, HeaderFacts* facts) {
   if (first && strncmp(line, "HTTP/", 5) == 0) {
     const char* blank = strchr(line, ' ');
@@ -53,6 +72,8 @@ void ReadLine(const char* line, bool first, HeaderFacts* facts) {
   } else if (StartsWithNoCase(line, "content-length:")) {
     long length = ReadNumber(line + 15);
     if (length >= 0) facts->content_length = length;
+  } else if (StartsWithNoCase(line, "transfer-encoding:")) {
+    facts->chunked = EndsInChunked(line + 18);
   }
 }
 
@@ -89,63 +110,196 @@ class HeaderLines {
   bool first_ = true;
 };
 
-// One receive into `buffer` within what is left of `deadline`: a byte count
-// in [1, kReceiveBufferSize], kReceiveClosed, or -1 for every failure (an
-// error, a time-out, the deadline passed, a count beyond what was asked).
-int ReceiveBlock(ReceiveFn receive, void* context, const Deadline& deadline, char* buffer) {
+// One receive of at most `capacity` bytes (> 0) into `buffer` within what
+// is left of `deadline`: a byte count in [1, capacity], kReceiveClosed, or
+// -1 for every failure (an error, a time-out, the deadline passed, a count
+// beyond what was asked).
+int ReceiveBlock(ReceiveFn receive, void* context, const Deadline& deadline, char* buffer,
+                 size_t capacity) {
   int remaining = deadline.RemainingMs();
   if (remaining == 0) return -1;
-  int n = receive(context, buffer, kReceiveBufferSize, remaining);
+  const int asked = capacity > static_cast<size_t>(kMaxReceiveBytes)
+                        ? kMaxReceiveBytes
+                        : static_cast<int>(capacity);
+  int n = receive(context, buffer, asked, remaining);
   if (n == platform::kReceiveClosed) return n;
-  return n < 0 || n > kReceiveBufferSize ? -1 : n;
+  return n < 0 || n > asked ? -1 : n;
 }
 
-// Appends bytes to the body; false past kMaxBodyBytes.
-bool AppendToBody(const char* bytes, size_t count, std::string* body) {
-  if (body->size() + count > kMaxBodyBytes) return false;
-  body->append(bytes, count);
-  return true;
+// Where the body is received: the held bytes, then the room after them.
+// Room() stays where it is until Took() or Reserve(), so bytes received
+// there can be decoded and taken in place.
+class BodyStore {
+ public:
+  virtual ~BodyStore() {}
+  // Makes room for the next receive where the store can grow.
+  virtual void Reserve() {}
+  // Where the next body bytes go; *room of them fit (0 when the store is full).
+  virtual char* Room(size_t* room) = 0;
+  // The `count` bytes at Room() are body now.
+  virtual void Took(size_t count) = 0;
+  virtual size_t size() const = 0;
+};
+
+// The caller's buffer.
+class FixedStore : public BodyStore {
+ public:
+  FixedStore(char* buffer, size_t capacity) : buffer_(buffer), capacity_(capacity) {}
+  char* Room(size_t* room) override {
+    *room = capacity_ - size_;
+    return buffer_ + size_;
+  }
+  void Took(size_t count) override { size_ += count; }
+  size_t size() const override { return size_; }
+
+ private:
+  char* buffer_;
+  size_t capacity_;
+  size_t size_ = 0;
+};
+
+// A text that grows as the body comes, up to kMaxBodyBytes: it starts
+// small (most replies of this kind are) and doubles when full.
+class GrowingStore : public BodyStore {
+ public:
+  void Reserve() override {
+    if (text_.size() > size_ || text_.size() == kMaxBodyBytes) return;
+    size_t grown = text_.size() < kFirstBytes ? kFirstBytes : text_.size() * 2;
+    text_.resize(grown < kMaxBodyBytes ? grown : kMaxBodyBytes);
+  }
+  char* Room(size_t* room) override {
+    *room = text_.size() - size_;
+    return &text_[0] + size_;
+  }
+  void Took(size_t count) override { size_ += count; }
+  size_t size() const override { return size_; }
+  // The body, the room after it dropped.
+  void MoveTo(std::string* body) {
+    text_.resize(size_);
+    body->swap(text_);
+  }
+
+ private:
+  static const size_t kFirstBytes = 4096;
+  std::string text_;
+  size_t size_ = 0;
+};
+
+enum class BodyStatus { kGoesOn, kEnded, kFailed, kTooLong };
+
+// The body as it comes, each block taken as it arrives: a chunked body
+// decoded first, in place, and what is left of it moved to the store's room
+// unless it was received there.
+class BodyReader {
+ public:
+  BodyReader(const HeaderFacts& facts, BodyStore* store) : facts_(facts), store_(store) {}
+
+  // Takes `count` received bytes at `bytes`, which lie at the store's Room()
+  // or outside the store.
+  BodyStatus Take(char* bytes, size_t count) {
+    size_t kept = count;
+    if (facts_.chunked) {
+      // The framing counts towards the limit as well, so that an endless
+      // size line or trailer ends as an endless body does.
+      ChunkedBody::Status status = chunks_.Take(bytes, count, kMaxBodyBytes, &kept);
+      if (status == ChunkedBody::kMalformed) return BodyStatus::kFailed;
+      ended_ = status == ChunkedBody::kEnded;
+    }
+    size_t room;
+    char* to = store_->Room(&room);
+    if (kept > room) return BodyStatus::kTooLong;
+    if (to != bytes) memmove(to, bytes, kept);
+    store_->Took(kept);
+    return ended_ ? BodyStatus::kEnded : BodyStatus::kGoesOn;
+  }
+  // Whether what came by the close is the whole body: all its chunks, or
+  // no less than its Content-Length.
+  bool WholeAtClose() const {
+    if (facts_.chunked) return ended_;
+    return facts_.content_length == kNoLength ||
+           store_->size() >= static_cast<size_t>(facts_.content_length);
+  }
+
+ private:
+  const HeaderFacts& facts_;
+  BodyStore* store_;
+  ChunkedBody chunks_;
+  bool ended_ = false;
+};
+
+// Where the next receive goes: the store's room, or `scratch` once the
+// store is full (bytes that come then show whether the body goes on).
+char* ReceiveArea(BodyStore* store, char* scratch, size_t scratch_size, size_t* capacity) {
+  store->Reserve();
+  char* room = store->Room(capacity);
+  if (*capacity > 0) return room;
+  *capacity = scratch_size;
+  return scratch;
 }
 
-}  // namespace
-
-bool ReadReply(ReceiveFn receive, void* context, const Deadline& deadline, std::string* body) {
-  char buffer[kReceiveBufferSize];
+// The reply into `store`: the header read out of each receive byte by
+// byte, the body received straight into the store.
+ReplyResult ReadIntoStore(ReceiveFn receive, void* context, const Deadline& deadline,
+                          BodyStore* store) {
+  char scratch[kScratchBytes];
   HeaderLines header;
   // Header phase: receives until the empty line; what follows it in the
   // same receive is the start of the body. The peer's close ends it too.
+  char* area = scratch;
   int received = 0;
-  int body_start = -1;  // in buffer, once the header has ended
+  int body_start = -1;  // in area, once the header has ended
   while (body_start < 0) {
-    received = ReceiveBlock(receive, context, deadline, buffer);
-    if (received < 0) return false;
+    size_t capacity;
+    area = ReceiveArea(store, scratch, sizeof scratch, &capacity);
+    received = ReceiveBlock(receive, context, deadline, area, capacity);
+    if (received < 0) return ReplyResult::kFailed;
     if (received == platform::kReceiveClosed) break;
     for (int i = 0; i < received && body_start < 0; ++i) {
-      if (header.Take(buffer[i])) body_start = i + 1;
-      else if (header.too_long()) return false;
+      if (header.Take(area[i])) body_start = i + 1;
+      else if (header.too_long()) return ReplyResult::kFailed;
     }
   }
   const HeaderFacts& facts = header.facts();
   // Another status's body is no listing, whatever it looks like.
   bool body_wanted = facts.status == kNoStatus || facts.status == 200;
-  std::string text;
+  BodyReader reader(facts, store);
   if (body_start >= 0 && body_wanted) {
-    // Body phase: the rest of the buffer, then every receive until the close.
-    if (!AppendToBody(buffer + body_start, static_cast<size_t>(received - body_start), &text))
-      return false;
-    for (;;) {
-      int n = ReceiveBlock(receive, context, deadline, buffer);
-      if (n < 0) return false;
+    // Body phase: the rest of the header's last receive, moved down to the
+    // start of the store, then every receive until the close (or the last
+    // chunk).
+    BodyStatus status = reader.Take(area + body_start, static_cast<size_t>(received - body_start));
+    while (status == BodyStatus::kGoesOn) {
+      size_t capacity;
+      area = ReceiveArea(store, scratch, sizeof scratch, &capacity);
+      int n = ReceiveBlock(receive, context, deadline, area, capacity);
+      if (n < 0) return ReplyResult::kFailed;
       if (n == platform::kReceiveClosed) break;
-      if (!AppendToBody(buffer, static_cast<size_t>(n), &text)) return false;
+      status = reader.Take(area, static_cast<size_t>(n));
     }
+    if (status == BodyStatus::kFailed) return ReplyResult::kFailed;
+    if (status == BodyStatus::kTooLong) return ReplyResult::kTooLong;
   }
-  // A body cut short of its named length is no whole page.
-  if (body_wanted && facts.content_length != kNoLength &&
-      text.size() < static_cast<size_t>(facts.content_length))
-    return false;
-  body->swap(text);
+  // A body cut short (of its named length, or of its last chunk) is no
+  // whole page.
+  if (body_wanted && !reader.WholeAtClose()) return ReplyResult::kFailed;
+  return ReplyResult::kWhole;
+}
+
+}  // namespace
+
+bool ReadReply(ReceiveFn receive, void* context, const Deadline& deadline, std::string* body) {
+  GrowingStore store;
+  if (ReadIntoStore(receive, context, deadline, &store) != ReplyResult::kWhole) return false;
+  store.MoveTo(body);
   return true;
+}
+
+ReplyResult ReadReplyInto(ReceiveFn receive, void* context, const Deadline& deadline,
+                          char* buffer, size_t capacity, size_t* length) {
+  FixedStore store(buffer, capacity);
+  ReplyResult result = ReadIntoStore(receive, context, deadline, &store);
+  *length = result == ReplyResult::kWhole ? store.size() : 0;
+  return result;
 }
 
 }  // namespace ruutix

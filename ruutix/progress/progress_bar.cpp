@@ -30,7 +30,7 @@ ProgressBar::ProgressBar() {
 
 const char* ProgressBar::Answer(const ChannelRecords& records, const char* tag,
                                 const platform::LocalDateTime& now) {
-  int p = PositionOfTag(tag);
+  int p = records.tags.SlotOfTag(tag);
   if (p == 0) return kUnknownTagAnswer;
   std::atomic<int32_t>& last = last_percent_[p];
   int32_t start = 0, end = 0;

@@ -34,7 +34,7 @@ class ProgressBar {
  private:
   // Whole, 0 to 100; -1 before the first. The progress bar is its only
   // writer.
-  std::atomic<int32_t> last_percent_[kChannelPositions];
+  std::atomic<int32_t> last_percent_[kSlotCount];
 };
 
 }  // namespace ruutix

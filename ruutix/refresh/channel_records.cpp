@@ -3,7 +3,7 @@
 namespace ruutix {
 
 ChannelRecords::ChannelRecords() {
-  for (int p = 0; p < kChannelPositions; ++p) {
+  for (int p = 0; p < kSlotCount; ++p) {
     ready[p].store(0, std::memory_order_relaxed);
     start_time[p].store(0, std::memory_order_relaxed);
     end_time[p].store(0, std::memory_order_relaxed);
@@ -14,7 +14,7 @@ void ChannelRecords::BeginPass() {
   passes_.store(passes_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   // A reader that sees anything stored after this sees the odd count too.
   std::atomic_thread_fence(std::memory_order_release);
-  for (int p = 0; p < kChannelPositions; ++p) ready[p].store(0, std::memory_order_relaxed);
+  for (int p = 0; p < kSlotCount; ++p) ready[p].store(0, std::memory_order_relaxed);
 }
 
 void ChannelRecords::StoreTimes(int position, int32_t start, int32_t end) {
@@ -24,7 +24,7 @@ void ChannelRecords::StoreTimes(int position, int32_t start, int32_t end) {
 
 void ChannelRecords::EndPass(bool complete) {
   if (complete)
-    for (int p = 0; p < kChannelPositions; ++p) ready[p].store(1, std::memory_order_relaxed);
+    for (int p = 0; p < kSlotCount; ++p) ready[p].store(1, std::memory_order_relaxed);
   passes_.store(passes_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 

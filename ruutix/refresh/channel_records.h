@@ -9,10 +9,11 @@
 #include <string>
 
 #include "ruutix/refresh/channels.h"
+#include "ruutix/refresh/slot_tags.h"
 
 namespace ruutix {
 
-// Per channel position, index 0 belonging to no channel.
+// Per slot (ruutix/refresh/slot_tags.h), index 0 belonging to no channel.
 //
 // Threads: the refresh stage and the formatting pass run one after the
 // other on the thread that calls the listing; they alone touch `record`
@@ -37,11 +38,17 @@ struct ChannelRecords {
   // way; false (and nothing taken) when there are none to take.
   bool ReadTimes(int position, int32_t* start_time, int32_t* end_time) const;
 
-  std::string record[kChannelPositions];  // the record format's text, or ""
+  // The slots' tags: set before the first pass, never changed after, so
+  // every thread reads them freely.
+  SlotTags tags;
+  // Set at load when the records come from a guide: they hold '&' as
+  // kGuideAmpersand (ruutix/refresh/record_format.h).
+  bool guide_records = false;
+  std::string record[kSlotCount];  // the record format's text, or ""
   // Set for every slot by a complete pass, cleared when a pass begins.
-  std::atomic<uint8_t> ready[kChannelPositions];
-  std::atomic<int32_t> start_time[kChannelPositions];
-  std::atomic<int32_t> end_time[kChannelPositions];
+  std::atomic<uint8_t> ready[kSlotCount];
+  std::atomic<int32_t> start_time[kSlotCount];
+  std::atomic<int32_t> end_time[kSlotCount];
 
  private:
   std::atomic<uint32_t> passes_{0};  // begun plus ended

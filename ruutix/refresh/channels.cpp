@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "ruutix/refresh/slot_tags.h"
+
 namespace ruutix {
 
 const char* const ChannelTable[kChannelPositions] = {
@@ -88,10 +90,13 @@ int PositionOfTag(const char* tag) {
   return 0;
 }
 
-ChannelSelection SelectChannels(const char* layout) {
+ChannelSelection SelectChannels(const char* layout, const SlotTags* tags) {
   ChannelSelection channels = {};
   for (int p = 1; p <= kLastPosition; ++p)
     channels.selected[p] = strstr(layout, ChannelTable[p]) != nullptr;
+  if (tags)
+    for (int p = kChannelPositions; p <= tags->LastSlot(); ++p)
+      channels.selected[p] = strstr(layout, tags->Tag(p)) != nullptr;
   return channels;
 }
 

@@ -28,13 +28,19 @@ PagePlace PlaceOfPosition(int position);
 // First position 1..109 whose tag equals `tag` byte for byte; 0 for none.
 int PositionOfTag(const char* tag);
 
-// The positions a layout shows.
+class SlotTags;
+
+// The slots a layout shows: the table's positions, then the slots of tags
+// outside the table (ruutix/refresh/slot_tags.h).
+const int kExtraSlotCount = 64;
+const int kSlotCount = kChannelPositions + kExtraSlotCount;
 struct ChannelSelection {
-  bool selected[kChannelPositions];  // [0] is always false
+  bool selected[kSlotCount];  // [0] is always false
 };
 
-// Every position 1..109 whose tag occurs anywhere in `layout` (so a tag
-// held by two positions selects both).
-ChannelSelection SelectChannels(const char* layout);
+// Every slot whose tag occurs anywhere in `layout` (so a tag held by two
+// positions selects both): the table's, and those of `tags` beyond it when
+// given.
+ChannelSelection SelectChannels(const char* layout, const SlotTags* tags = nullptr);
 
 }  // namespace ruutix

@@ -3,40 +3,54 @@
 #include <string.h>
 
 #include "ruutix/http/http_client.h"
+#include "ruutix/refresh/page_marks.h"
 #include "ruutix/text/bounded_text.h"
 
 namespace ruutix {
 
 namespace {
+
 const int kTries = 3;
+
+// Each zero byte of [text, text + length) becomes a blank, so that the
+// zero-terminated text is the whole body.
+void BlankZeroBytes(char* text, size_t length) {
+  char* end = text + length;
+  for (char* at = text; (at = static_cast<char*>(memchr(at, '\0', static_cast<size_t>(end - at))));)
+    *at++ = ' ';
+}
+
 }  // namespace
 
-void FetchWithHttpClient(const char* url, std::string* body) {
+FetchResult FetchWithHttpClient(const char* url, char* buffer, size_t capacity, size_t* length) {
   HttpClient client;
-  client.Request(url, body);
+  switch (client.ExchangeInto(url, buffer, capacity, length)) {
+    case ReplyResult::kWhole:
+      return FetchResult::kPage;
+    case ReplyResult::kTooLong:
+      return FetchResult::kTooLong;
+    case ReplyResult::kFailed:
+      break;
+  }
+  return FetchResult::kFailed;
 }
 
 bool FetchPage(PageFetcher fetcher, const char* url, char* buffer, size_t capacity) {
-  std::string body;
+  const size_t kErrorLength = strlen(kNetworkError);
   for (int attempt = 0; attempt < kTries; ++attempt) {
-    try {
-      fetcher(url, &body);
-    } catch (...) {
-      // The client throws kNetworkError; anything else (no memory for the
-      // body) is a failed try as well.
-      continue;
-    }
+    size_t length = 0;
+    // Room is kept for the terminating zero.
+    FetchResult result = fetcher(url, buffer, capacity - 1, &length);
+    if (result == FetchResult::kFailed) continue;
     // A page too long for the buffer is no whole page; fetching it again
     // would give the same.
-    if (body.size() > capacity - 1) break;
-    // The page is a zero-terminated text: a zero byte in it becomes a blank,
-    // so the text is the whole body.
-    size_t length = body.size();
-    memcpy(buffer, body.data(), length);
+    if (result == FetchResult::kTooLong || length > capacity - 1) break;
     buffer[length] = '\0';
-    for (size_t i = 0; i < length; ++i)
-      if (buffer[i] == '\0') buffer[i] = ' ';
-    return strcmp(buffer, kNetworkError) != 0;
+    BlankZeroBytes(buffer, length);
+    // A page that lost its end on the way fails the try, as a body short of
+    // its Content-Length does.
+    if (IsCutShort(buffer, length)) continue;
+    return length != kErrorLength || memcmp(buffer, kNetworkError, kErrorLength) != 0;
   }
   CopyText(buffer, capacity, kNetworkError);
   return false;

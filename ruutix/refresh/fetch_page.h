@@ -3,22 +3,27 @@
 
 #include <stddef.h>
 
-#include <string>
-
 namespace ruutix {
 
-// One try at a listing page: on success `body` receives the page; on
-// failure the function throws (HttpClient::Request's contract).
-using PageFetcher = void (*)(const char* url, std::string* body);
+enum class FetchResult { kPage, kFailed, kTooLong };
 
-// The shipped fetcher: one exchange through the HTTP client.
-void FetchWithHttpClient(const char* url, std::string* body);
+// One try at a listing page, its body received into `buffer`: kPage with
+// *length its bytes (at most `capacity`), kTooLong when it has more than
+// `capacity`, kFailed when the try failed.
+using PageFetcher = FetchResult (*)(const char* url, char* buffer, size_t capacity,
+                                    size_t* length);
+
+// The shipped fetcher: one exchange through the HTTP client, the body
+// received straight into the buffer.
+FetchResult FetchWithHttpClient(const char* url, char* buffer, size_t capacity, size_t* length);
 
 // Asks `fetcher` for `url` up to three times, at once and without a pause,
-// and copies the body of the first good answer into `buffer`, each zero
-// byte as a blank. After three failed tries, or when the body is longer
-// than capacity - 1 characters, `buffer` holds "Network error" and the
-// result is false; false too when the page's own text is "Network error".
+// and leaves the body of the first good answer in `buffer` as a
+// zero-terminated text, each zero byte in it a blank. A page cut short
+// (IsCutShort) is a failed try. After three failed tries, or when the body
+// is longer than capacity - 1 characters, `buffer` holds "Network error"
+// and the result is false; false too when the page's own text is
+// "Network error". Preconditions: capacity > sizeof "Network error".
 bool FetchPage(PageFetcher fetcher, const char* url, char* buffer, size_t capacity);
 
 }  // namespace ruutix

@@ -22,7 +22,7 @@ bool IsYes(const char* text) { return text[0] == 'k' || text[0] == 'K'; }
 
 ListingSettings ReadListingSettings(const char* row_count, const char* file_output,
                                     const char* links, const char* row_template,
-                                    const char* layout) {
+                                    const char* layout, const SlotTags* tags) {
   ListingSettings settings;
   // The count is judged after the cut, so the stored text never reads as 0.
   CopyText(settings.row_count, kRowCountBytes, row_count);
@@ -40,7 +40,7 @@ ListingSettings ReadListingSettings(const char* row_count, const char* file_outp
   CopyText(settings.row_template + length, kRowTemplateBytes - length, ending);
 
   CopyText(settings.layout, kLayoutBytes, layout[0] != '\0' ? layout : kDefaultLayout);
-  settings.channels = SelectChannels(settings.layout);
+  settings.channels = SelectChannels(settings.layout, tags);
   return settings;
 }
 

@@ -28,9 +28,10 @@ struct ListingSettings {
 };
 
 // The settings from the five parameters (never null), each cut to its
-// capacity.
+// capacity; the layout selects the table's tags and those of `tags` beyond
+// it when given.
 ListingSettings ReadListingSettings(const char* row_count, const char* file_output,
                                     const char* links, const char* row_template,
-                                    const char* layout);
+                                    const char* layout, const SlotTags* tags = nullptr);
 
 }  // namespace ruutix

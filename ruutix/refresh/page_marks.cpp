@@ -58,7 +58,50 @@ bool IsDottedDate(const char* date) {
   return day >= 0 && month >= 0 && year >= 0 && IsCalendarDate(year, month, day);
 }
 
+const char kPageClose[] = "</html>";
+const size_t kPageCloseLength = sizeof kPageClose - 1;
+
+// Whether the bytes [at, at + 7) are "</html>" in any letter case.
+bool IsPageCloseAt(const char* at) {
+  for (size_t i = 0; i < kPageCloseLength; ++i) {
+    char c = at[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kPageClose[i]) return false;
+  }
+  return true;
+}
+
+// Where the last "</html>" of [text, text + length) starts; null without one.
+const char* LastPageClose(const char* text, size_t length) {
+  if (length < kPageCloseLength) return nullptr;
+  for (const char* at = text + length - kPageCloseLength;; --at) {
+    if (*at == '<' && IsPageCloseAt(at)) return at;
+    if (at == text) return nullptr;
+  }
+}
+
+// Whether a cell opening starts anywhere in [from, end), where *end is the
+// text's terminating zero.
+bool HoldsCellOpening(const char* from, const char* end) {
+  while (from < end) {
+    const char* lt = static_cast<const char*>(memchr(from, '<', static_cast<size_t>(end - from)));
+    if (!lt) return false;
+    if (strncmp(lt, kOpeningStart, kOpeningStartLength) == 0 && OpeningLengthAt(lt) != 0)
+      return true;
+    from = lt + 1;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool IsCutShort(const char* text, size_t length) {
+  // The page's close is near its end: the search back from there is short,
+  // and only what follows it can hold a cell opening left unclosed.
+  const char* close = LastPageClose(text, length);
+  const char* after = close ? close + kPageCloseLength : text;
+  return HoldsCellOpening(after, text + length);
+}
 
 void MarkCells(char* text, MarkedPage* page) {
   // One scan from '<' to '<'. Text before an opening is moved down over the

@@ -30,6 +30,12 @@ struct MarkedPage {
 // `page` with the text and the positions of every marker, old and new.
 void MarkCells(char* text, MarkedPage* page);
 
+// Whether a page's text of `length` bytes (zero-terminated) was cut short: it holds a cell
+// opening (any of the four above) with no "</html>", in any letter case,
+// after the last of them. A listing page always ends with its "</html>", so
+// such a text lost its end on the way. A text without cells is never cut.
+bool IsCutShort(const char* text, size_t length);
+
 // The next-day value: after "<li class=\"current", after "dy=", up to the
 // next double quote, cut to capacity - 1. False when a mark is missing, the
 // value is empty or longer than capacity - 1, or holds a byte that is not

@@ -10,7 +10,7 @@ namespace ruutix {
 namespace {
 
 // Texts up to this long have their first occurrence replaced in place
-// (see ReplaceFirstInPlace).
+// (see ReplaceInPlace).
 const size_t kShortText = 1024;
 
 // One pass, left to right, over the original occurrences only.
@@ -257,48 +257,62 @@ bool SameBytes(const char* a, const char* b, size_t n) {
 }
 
 // The leftmost occurrence of `needle` (length n) in the short text at
-// `text`, which is `length` characters long. The place where the needle's
-// first character first appears is tried first, as in a short text it is
-// often the one; else the C library's search.
+// `text`, which is `length` characters long. The places of the needle's
+// last character are tried first, a few of them, since in a short text one
+// of those is often the occurrence (and a run of its first character before
+// it costs nothing); then the C library's search from there. A long needle
+// goes to that search at once: it compares faster than a call per place.
 const char* FindInShort(const char* text, size_t length, const char* needle, size_t n) {
   if (length < n) return nullptr;
-  const char* at = static_cast<const char*>(memchr(text, needle[0], length - n + 1));
-  if (!at) return nullptr;
-  if (SameBytes(at, needle, n)) return at;
-  return strstr(text, needle);
+  if (n > 16) return strstr(text, needle);
+  const char last = needle[n - 1];
+  const char* const end = text + length;
+  const char* at = text + n - 1;  // where an occurrence may end, at the earliest
+  for (int tries = 0; tries < 4; ++tries) {
+    at = static_cast<const char*>(memchr(at, last, static_cast<size_t>(end - at)));
+    if (!at) return nullptr;
+    if (SameBytes(at - (n - 1), needle, n)) return at - (n - 1);
+    ++at;
+  }
+  return strstr(at - (n - 1), needle);
 }
 
-// A short text well inside the limit has its first occurrence replaced in
-// place. The text before it holds no occurrence, so the search from the
-// start would find the next one no earlier than needle length - 1
-// characters before the replacement, and it goes on from there. When none
-// is left, that is the result. When the next one ends inside the
-// replacement (which may hold the needle itself), the occurrence is put
-// back and the general pass makes the result from the start; otherwise it
-// goes on from the next occurrence, as it would after its own first
-// replacement. Returns true when the result is made; else `*first` is the
-// leftmost occurrence and `*replaced` how many were replaced (0 or 1).
-bool ReplaceFirstInPlace(char* text, size_t length, size_t limit, const char* needle,
-                         size_t needle_length, const char* replacement,
-                         size_t replacement_length, const char** first, size_t* replaced) {
-  if (length + replacement_length + 2 * needle_length > limit) return false;
+// A short text well inside the limit has its occurrences replaced in place,
+// one after another, as the search from the start would find them. The text
+// before a replacement holds no occurrence, so that search would find the
+// next one no earlier than needle length - 1 characters before the
+// replacement, and it goes on from there. When none is left, that is the
+// result. When the next one ends inside the replacement (which may hold
+// the needle itself), that replacement is undone and the general pass makes
+// the rest; so it does when the text grows too near the limit. Returns true
+// when the result is made; else `*first` is the leftmost occurrence and
+// `*replaced` how many were replaced.
+bool ReplaceInPlace(char* text, size_t length, size_t limit, const char* needle,
+                    size_t needle_length, const char* replacement, size_t replacement_length,
+                    const char** first, size_t* replaced) {
   const size_t back = needle_length - 1;
-  const size_t head = static_cast<size_t>(*first - text);
-  char* at = text + head;
-  size_t tail = length - head - needle_length + 1;  // the zero included
-  memmove(at + replacement_length, at + needle_length, tail);
-  memcpy(at, replacement, replacement_length);
-  const char* next = strstr(head < back ? text : at - back, needle);
-  if (next == nullptr) return true;
-  if (next + back < at + replacement_length) {
-    // It ends inside the replacement: put the occurrence back.
-    memmove(at + needle_length, at + replacement_length, tail);
-    memcpy(at, needle, needle_length);
-    return false;
+  char* at = text + (*first - text);
+  for (*replaced = 0;; ++*replaced) {
+    if (length + replacement_length + 2 * needle_length > limit) {
+      *first = at;
+      return false;
+    }
+    const size_t head = static_cast<size_t>(at - text);
+    const size_t tail = length - head - needle_length + 1;  // the zero included
+    memmove(at + replacement_length, at + needle_length, tail);
+    memcpy(at, replacement, replacement_length);
+    length = length - needle_length + replacement_length;
+    const char* next = strstr(head < back ? text : at - back, needle);
+    if (next == nullptr) return true;
+    if (next + back < at + replacement_length) {
+      // It ends inside the replacement: put the occurrence back.
+      memmove(at + needle_length, at + replacement_length, tail);
+      memcpy(at, needle, needle_length);
+      *first = at;
+      return false;
+    }
+    at = text + (next - text);
   }
-  *first = next;
-  *replaced = 1;
-  return false;
 }
 
 }  // namespace
@@ -316,8 +330,8 @@ bool ReplaceAll(char* text, size_t capacity, const char* needle, const char* rep
   if (!first && scratch_capacity >= capacity) return true;
   const size_t replacement_length = strlen(replacement);
   size_t replaced = 0;
-  if (short_text && ReplaceFirstInPlace(text, length, capacity - 1, needle, needle_length,
-                                        replacement, replacement_length, &first, &replaced))
+  if (short_text && ReplaceInPlace(text, length, capacity - 1, needle, needle_length,
+                                   replacement, replacement_length, &first, &replaced))
     return true;
   return ReplaceFrom(text, capacity, first, needle, needle_length, replacement,
                      replacement_length, scratch, scratch_capacity, replaced);

@@ -16,8 +16,9 @@ namespace ruutix {
 // the last needle length - 1 characters before its end can begin a new
 // occurrence. The result is built in `text` itself when the replacement is
 // no longer than the needle, else in `scratch` from the first occurrence on
-// (in a short text the first occurrence is replaced in place, which for a
-// lone one is the whole work).
+// (in a short text the occurrences are replaced in place one after
+// another, until one would end inside a replacement: for a few apart, that
+// is the whole work).
 //
 // When `replacement` holds `needle` itself, repeating would never end:
 // then each occurrence of the original text is replaced once, left to right.

@@ -21,7 +21,8 @@ import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 import unittest  # noqa: E402
 from fixed_site import FixedSite  # noqa: E402
-from stepped_host import SteppedHost, faketime_library  # noqa: E402
+from clocks import at_instant_env  # noqa: E402
+from stepped_host import SteppedHost  # noqa: E402
 
 DAY = "2027-03-02"
 NEXT_DAY = "2027-03-03"
@@ -152,10 +153,8 @@ class ListingHost(unittest.TestCase):
         if self.build.windows:
             self.skipTest("run natively")
         probe = os.path.join(self.build.bin, "progress_threads_probe")
-        env = dict(os.environ, PLUGIN_REGISTRY=self.build.registry_file)
-        env.update({"LD_PRELOAD": faketime_library(),
-                    "FAKETIME": "@" + DAY + " 20:40:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-                    "TZ": "Europe/Helsinki", "ASAN_OPTIONS": "verify_asan_link_order=0"})
+        env = at_instant_env(datetime.datetime.fromisoformat(DAY + " 20:40:00"))
+        env["PLUGIN_REGISTRY"] = self.build.registry_file
         done = subprocess.run([probe, self.build.library("Ruutix"), "[yle1]", "200000"],
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
                               timeout=240)

@@ -3,6 +3,7 @@
 // limit, and how the bytes end (the peer's close, an error, a time-out).
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -107,6 +108,111 @@ TEST(ReadReply, CaseTableWholeAndByteByByte) {
       EXPECT_EQ(c.body != kFail, read);
       EXPECT_EQ(c.body != kFail ? c.body : "unchanged", body);
     }
+  }
+}
+
+// Reads each case whole and byte by byte, as the case table above does.
+void CheckCases(const ReplyCase* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const ReplyCase& c = cases[i];
+    for (size_t chunk : {c.reply.size() + 1, static_cast<size_t>(1)}) {
+      SCOPED_TRACE(std::string(c.note) + (chunk == 1 ? ", byte by byte" : ", whole"));
+      HeldReply held{c.reply, chunk, c.ending};
+      Deadline deadline(&StillClock, 30000);
+      std::string body = "unchanged";
+      bool read = ReadReply(&Receive, &held, deadline, &body);
+      EXPECT_EQ(c.body != kFail, read);
+      EXPECT_EQ(c.body != kFail ? c.body : "unchanged", body);
+    }
+  }
+}
+
+TEST(ReadReply, ChunkedBodies) {
+  const std::string chunked = "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const std::string big(5000, 'x');
+  const ReplyCase cases[] = {
+      {"two chunks and the last", chunked + "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", kClosed,
+       "hello world"},
+      {"hex sizes in either case", chunked + "a\r\n0123456789\r\nB\r\nabcdefghijk\r\n0\r\n\r\n",
+       kClosed, "0123456789abcdefghijk"},
+      {"a chunk of 5,000 bytes", chunked + "1388\r\n" + big + "\r\n0\r\n\r\n", kClosed, big},
+      {"extensions and blanks after the size are ignored",
+       chunked + "5 ;name=value\r\nhello\r\n0;last\r\n\r\n", kClosed, "hello"},
+      {"the trailer is skipped", chunked + "2\r\nhi\r\n0\r\nX-Sum: 1\r\nX-B: 2\r\n\r\n", kClosed,
+       "hi"},
+      {"bare LF line ends", chunked + "2\nhi\n0\n\n", kClosed, "hi"},
+      {"bytes after the last chunk are not read", chunked + "2\r\nhi\r\n0\r\n\r\njunk", kClosed,
+       "hi"},
+      {"the last chunk ends the body without the close", chunked + "2\r\nhi\r\n0\r\n\r\n",
+       kTimedOut, "hi"},
+      {"line ends in the data are data", chunked + "4\r\na\r\nb\r\n0\r\n\r\n", kClosed, "a\r\nb"},
+      {"Content-Length is not read", "HTTP/1.0 200 OK\r\nContent-Length: 99\r\n"
+       "transfer-encoding:  CHUNKED \r\n\r\n2\r\nhi\r\n0\r\n\r\n", kClosed, "hi"},
+      {"chunked as the last of two codings", "HTTP/1.0 200 OK\r\nTransfer-Encoding: gzip, "
+       "chunked\r\n\r\n2\r\nhi\r\n0\r\n\r\n", kClosed, "hi"},
+      {"another last coding: the body as it comes", "HTTP/1.0 200 OK\r\nTransfer-Encoding: "
+       "chunked, gzip\r\n\r\n2\r\nhi", kClosed, "2\r\nhi"},
+      {"a word that only ends in chunked", "HTTP/1.0 200 OK\r\nTransfer-Encoding: "
+       "notchunked\r\n\r\n2\r\nhi", kClosed, "2\r\nhi"},
+      {"status 404: no body", "HTTP/1.0 404 Not Found\r\nTransfer-Encoding: chunked\r\n\r\nzz",
+       kClosed, ""},
+      {"closed before the last chunk", chunked + "5\r\nhello\r\n", kClosed, kFail},
+      {"closed inside a chunk", chunked + "5\r\nhel", kClosed, kFail},
+      {"closed inside the trailer", chunked + "0\r\nX-Sum: 1\r\n", kClosed, kFail},
+      {"closed within the header", chunked.substr(0, chunked.size() - 2), kClosed, kFail},
+      {"a size that is no hex number", chunked + "g\r\nhello\r\n0\r\n\r\n", kClosed, kFail},
+      {"an empty size line", chunked + "\r\nhello\r\n0\r\n\r\n", kClosed, kFail},
+      {"a sign before the size", chunked + "+5\r\nhello\r\n0\r\n\r\n", kClosed, kFail},
+      {"text after the size", chunked + "5x\r\nhello\r\n0\r\n\r\n", kClosed, kFail},
+      {"a digit after a blank", chunked + "5 5\r\nhello\r\n0\r\n\r\n", kClosed, kFail},
+      {"a CR without its LF", chunked + "5\rhello\r\n0\r\n\r\n", kClosed, kFail},
+      {"data longer than its size", chunked + "3\r\nhello\r\n0\r\n\r\n", kClosed, kFail},
+      {"a size past the body limit", chunked + "1000001\r\n", kClosed, kFail},
+      {"a size of twenty digits", chunked + "ffffffffffffffffffff\r\n", kClosed, kFail},
+      {"leading zeros are no size of their own",
+       chunked + "0000000000000000000000000002\r\nhi\r\n0\r\n\r\n", kClosed, "hi"},
+      {"an error after the last chunk does not matter",
+       chunked + "2\r\nhi\r\n0\r\n\r\n", kError, "hi"},
+      {"an error in a chunk", chunked + "5\r\nhel", kError, kFail},
+  };
+  CheckCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(ReadReply, BodyLimits) {
+  // A body of kMaxBodyBytes is read, a byte more fails. A chunked body
+  // counts its framing too: one chunk whose size line, data and last chunk
+  // come to the limit is read, a byte more fails, and so does a size line
+  // or trailer that never ends.
+  const std::string chunked = "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const size_t framing = 8 + 7;  // "ffffff\r\n" and "\r\n0\r\n\r\n"
+  auto one_chunk = [&](size_t data) {
+    char size_line[16];
+    snprintf(size_line, sizeof size_line, "%06zx\r\n", data);
+    return chunked + size_line + std::string(data, 'a') + "\r\n0\r\n\r\n";
+  };
+  const struct {
+    const char* note;
+    std::string reply;
+    bool reads;
+    size_t body;
+  } cases[] = {
+      {"a plain body at the limit", "HTTP/1.0 200 OK\r\n\r\n" + std::string(kMaxBodyBytes, 'a'),
+       true, kMaxBodyBytes},
+      {"a plain body past it", "HTTP/1.0 200 OK\r\n\r\n" + std::string(kMaxBodyBytes + 1, 'a'),
+       false, 0},
+      {"framing and data at the limit", one_chunk(kMaxBodyBytes - framing), true,
+       kMaxBodyBytes - framing},
+      {"one byte past", one_chunk(kMaxBodyBytes - framing + 1), false, 0},
+      {"an endless extension", chunked + "5;" + std::string(kMaxBodyBytes, 'e'), false, 0},
+      {"an endless trailer", chunked + "0\r\nX: " + std::string(kMaxBodyBytes, 't'), false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    HeldReply held{c.reply, c.reply.size(), kClosed};
+    Deadline deadline(&StillClock, 30000);
+    std::string body = "unchanged";
+    EXPECT_EQ(c.reads, ReadReply(&Receive, &held, deadline, &body));
+    EXPECT_EQ(c.reads ? c.body : 9, body.size());
   }
 }
 

@@ -18,7 +18,7 @@ EXPORTS = {
                 "configure", "GetNameDay", "GetHoliday", "GetFlag"},
 }
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll", "wsock32.dll", "ws2_32.dll",
-               "msvcrt.dll", "ntdll.dll"}
+               "winhttp.dll", "msvcrt.dll", "ntdll.dll"}
 
 
 def windows_tables(path):

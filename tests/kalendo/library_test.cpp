@@ -1,36 +1,85 @@
 // The built plug-in itself (libkalendo.so, or Kalendo.dll under Wine),
 // loaded from this program's folder and driven through its exports as the
 // host does: the start count, answers before start and after stop, and the
-// describing exports.
+// describing exports. The answers are those of its test build with the
+// file clock (tests/support/file_clock.cpp), on dates this test sets.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
 
+#include "platform/exe_path.h"
+#include "tests/kalendo/cp1252.h"
 #include "tests/support/built_plugin.h"
 
 namespace {
 
+using kalendo_test::Cp1252;
 using namespace test_support;
 
 class LibraryTest : public ::testing::Test {
  protected:
+  explicit LibraryTest(const char* file = KALENDO_LIBRARY_FILE) : plugin_(file) {}
   void SetUp() override { ASSERT_TRUE(plugin_.loaded()); }
   template <typename Fn>
   Fn Export(const char* name) {
     return plugin_.Export<Fn>(name);
   }
-  BuiltPlugin plugin_{KALENDO_LIBRARY_FILE};
+  BuiltPlugin plugin_;
 };
 
-TEST_F(LibraryTest, StartStopAndTheAnswersAroundThem) {
+// The file-clock build on a clock file of this test's own, beside it.
+class FileClockLibraryTest : public LibraryTest {
+ protected:
+  FileClockLibraryTest() : LibraryTest(KALENDO_FILE_CLOCK_LIBRARY_FILE) {}
+  void SetUp() override {
+    std::string exe = platform::ExecutablePath();
+    clock_file_ = exe.substr(0, exe.find_last_of(platform::PathSeparator()) + 1) +
+                  "kalendo_library_test.clock";
+    SetClock("2024-12-06 12:00:00");
+    SetClockVariable(clock_file_.c_str());
+    ASSERT_TRUE(plugin_.loaded());
+  }
+  void TearDown() override {
+    SetClockVariable(nullptr);
+    remove(clock_file_.c_str());
+  }
+
+  void SetClock(const char* local_time) {
+    FILE* file = fopen(clock_file_.c_str(), "w");
+    ASSERT_NE(nullptr, file) << clock_file_;
+    fprintf(file, "%s\n", local_time);
+    fclose(file);
+  }
+
+  // The clock build reads PLUGIN_TEST_CLOCK at every reading, from the
+  // environment of this process (under Wine the one C library's).
+  static void SetClockVariable(const char* path) {
+#if defined(_WIN32)
+    _putenv((std::string("PLUGIN_TEST_CLOCK=") + (path ? path : "")).c_str());
+#else
+    if (path)
+      setenv("PLUGIN_TEST_CLOCK", path, 1);
+    else
+      unsetenv("PLUGIN_TEST_CLOCK");
+#endif
+  }
+
+  std::string clock_file_;
+};
+
+TEST_F(FileClockLibraryTest, StartStopAndTheAnswersAroundThem) {
   auto dllstartup = Export<IntFnInt2>("dllstartup");
   auto dllshutdown = Export<IntFnInt>("dllshutdown");
   auto name_day = Export<NameDayFn>("GetNameDay");
   auto holiday = Export<OneTextFn>("GetHoliday");
   auto flag = Export<OneTextFn>("GetFlag");
   ASSERT_TRUE(dllstartup && dllshutdown && name_day && holiday && flag);
+  const std::string names = Cp1252("Niilo, Niko, Niki, Nikolas, Niklas, Nikolai, Niila|Nils");
+  const std::string independence_day = Cp1252("Itsenäisyyspäivä");
 
   // Loaded, not started: the table is empty and the names are gated.
   EXPECT_STREQ("", name_day(0, "K", "K", "|"));
@@ -39,22 +88,26 @@ TEST_F(LibraryTest, StartStopAndTheAnswersAroundThem) {
   EXPECT_STREQ("", name_day(0, nullptr, nullptr, nullptr));
 
   EXPECT_EQ(1, dllstartup(7, 8));
-  // Started: both lists with the separator between them, on any date.
-  std::string names = name_day(0, "K", "K", "|");
-  EXPECT_NE(std::string::npos, names.find('|'));
-  std::string started_holiday = holiday(0, "K");
-  std::string started_flag = flag(0, "flag.gif");
+  EXPECT_EQ(names, name_day(0, "K", "K", "|"));
+  EXPECT_EQ(independence_day + ".", holiday(0, "K"));
+  EXPECT_STREQ("flag.gif", flag(0, "flag.gif"));
   EXPECT_EQ(2, dllstartup(0, 0));
   EXPECT_EQ(names, name_day(0, "K", "K", "|"));
 
+  // Stopped: the names are gated again, the holiday and the flag go on.
   EXPECT_EQ(0, dllshutdown(0));
   EXPECT_STREQ("", name_day(0, "K", "K", "|"));
-  EXPECT_EQ(started_holiday, holiday(0, "K"));
-  EXPECT_EQ(started_flag, flag(0, "flag.gif"));
-  std::string unmarked = holiday(0, "");
-  EXPECT_EQ(unmarked, holiday(0, nullptr)) << "a null switch counts as empty text";
+  EXPECT_EQ(independence_day + ".", holiday(0, "K"));
+  EXPECT_STREQ("flag.gif", flag(0, "flag.gif"));
+  EXPECT_EQ(independence_day, holiday(0, ""));
+  EXPECT_EQ(independence_day, holiday(0, nullptr)) << "a null switch counts as empty text";
+
+  // Started again on another day of another year.
+  SetClock("2025-01-02 00:00:10");
   EXPECT_EQ(3, dllstartup(0, 0));
-  EXPECT_EQ(names, name_day(0, "K", "K", "|"));
+  EXPECT_STREQ("Aapeli, Gert|Gerhard", name_day(0, "K", "K", "|"));
+  EXPECT_STREQ("", holiday(0, "K"));
+  EXPECT_STREQ("", flag(0, "flag.gif"));
 }
 
 TEST_F(LibraryTest, DescribingExports) {

@@ -19,6 +19,8 @@ namespace {
 
 using kalendo_test::Cp1252;
 
+YearTable g_table;
+
 // {month * 100 + day: names in Windows-1252} of one list file.
 std::map<int, std::string> ReadList(const char* file) {
   const char* source = getenv("TEST_SOURCE_DIR");
@@ -78,13 +80,13 @@ TEST(NameListsTest, TellingRowsInTheYearTable) {
       {2, 30, "", ""},
       {11, 31, "", ""},
   };
-  BuildYearTable(2024);
+  BuildYearTable(g_table, 2024);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.month << "-" << c.day);
-    EXPECT_EQ(c.finnish, std::string(YearTable[c.month][c.day].FinNames));
-    EXPECT_EQ(c.swedish, std::string(YearTable[c.month][c.day].SweNames));
+    EXPECT_EQ(c.finnish, std::string(g_table[c.month][c.day].FinNames));
+    EXPECT_EQ(c.swedish, std::string(g_table[c.month][c.day].SweNames));
   }
-  EXPECT_EQ(94u, strlen(YearTable[8][15].FinNames));
+  EXPECT_EQ(94u, strlen(g_table[8][15].FinNames));
 }
 
 TEST(NameListsTest, OutOfRangeEntriesAreEmpty) {

@@ -24,6 +24,9 @@ namespace {
 
 using namespace kalendo;
 
+// The table of the year being printed.
+YearTable g_table;
+
 int DumpDays() {
   printf("names:");
   for (int i = 0; i < 7; ++i) printf(" %s", WeekdayName(i));
@@ -57,12 +60,12 @@ int DumpFeasts(int from, int to) {
       {"shrove_sunday", day_names::kShroveSunday}, {"ascension", day_names::kAscensionDay},
   };
   for (int year = from; year <= to; ++year) {
-    BuildYearTable(static_cast<uint16_t>(year));
+    BuildYearTable(g_table, static_cast<uint16_t>(year));
     for (const Feast& feast : feasts) {
       printf("%d %s", year, feast.key);
       for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= 31; ++day)
-          if (HasPart(YearTable[month][day].Holiday, feast.name)) printf(" %02d-%02d", month, day);
+          if (HasPart(g_table[month][day].Holiday, feast.name)) printf(" %02d-%02d", month, day);
       printf("\n");
     }
   }
@@ -71,10 +74,10 @@ int DumpFeasts(int from, int to) {
 
 int DumpHolidays(int from, int to) {
   for (int year = from; year <= to; ++year) {
-    BuildYearTable(static_cast<uint16_t>(year));
+    BuildYearTable(g_table, static_cast<uint16_t>(year));
     for (int month = 1; month <= 12; ++month)
       for (int day = 1; day <= 31; ++day) {
-        const TNewDay& r = YearTable[month][day];
+        const TNewDay& r = g_table[month][day];
         if (r.WeekdayIndex == kNoWeekday) continue;  // no date
         if (r.Holiday[0] == '\0' && r.IsFlagDay == 0 && r.IsRedDay == 0) continue;
         printf("%04d-%02d-%02d %d %d %s\n", year, month, day, r.IsRedDay, r.IsFlagDay,

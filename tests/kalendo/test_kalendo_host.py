@@ -1,18 +1,23 @@
 """Kalendo through the stand-in host, as the desktop shows it.
 
-Natively the dates are set with libfaketime (the clock runs on from the
-given local time, TZ=Europe/Helsinki, so a mix-up of local time and UTC
-shows: each time below is less than three hours after local midnight).
-Under Wine the clock is the host's, so the answers are today's: the names
-against the name lists, the holiday and flag against the calendar logic.
+The dated answers run on a clock set to each date (tests/integration/
+stepped_host.py): natively the real library under libfaketime with
+TZ=Europe/Helsinki, so a mix-up of local time and UTC shows (each time below
+is less than three hours after local midnight); under Wine the DLL's
+file-clock build. One smoke case runs the shipped library on the real clock:
+today's names against the name lists.
 """
 import datetime
 import os
 import shutil
 import subprocess
+import tempfile
+import threading
+import time
 import unittest
 
 import harness
+from clocks import at_instant_env, clock_env, library_with_clock, write_clock
 
 SEPARATOR = " / "
 FLAG = "C:\\Desk\\plugins\\flag.gif"
@@ -64,10 +69,10 @@ class KalendoHost(unittest.TestCase):
         self.assertEqual(0, done.returncode, done.stderr.decode("utf-8", "replace"))
         return done.stdout.replace(b"\r\n", b"\n")
 
-    def answers(self, env_extra=None, extra_options=()):
+    def answers(self, env_extra=None, extra_options=(), lib=None):
         """(names, holiday, flag) bytes of three plughost runs, dllstartup line dropped."""
         b = harness.build()
-        lib = b.library("Kalendo")
+        lib = lib or b.library("Kalendo")
         calls = [["GetNameDay", "K", "K", SEPARATOR], ["GetHoliday", "K"], ["GetFlag", FLAG]]
         results = []
         for call in calls:
@@ -113,17 +118,28 @@ class KalendoHost(unittest.TestCase):
     def test_nothing_before_dllstartup(self):
         self.assertEqual((b"", b"", b""), self.answers(extra_options=["--no-startup"]))
 
-    def test_dated_answers_natively_under_faketime(self):
+    def test_dated_answers(self):
         b = harness.build()
-        if b.windows:
-            self.skipTest("Wine reads the host's clock; see test_todays_answers")
-        for when, names, holiday, flagged in DATED:
-            with self.subTest(when=when):
-                got = self.answers(faketime_env(when))
-                if names is not None:
-                    self.assertEqual(cp1252(names), got[0])
-                self.assertEqual(cp1252(holiday), got[1])
-                self.assertEqual(cp1252(FLAG) if flagged else b"", got[2])
+        lib = library_with_clock(b, "Kalendo")
+        handle, clock_file = tempfile.mkstemp(suffix=".clock", dir=b.tmp_dir())
+        os.close(handle)
+        env = clock_env(b, clock_file)
+        try:
+            for when, names, holiday, flagged in DATED:
+                with self.subTest(when=when):
+                    write_clock(clock_file, when)
+                    got = self.answers(env, lib=lib)
+                    if names is not None:
+                        self.assertEqual(cp1252(names), got[0])
+                    self.assertEqual(cp1252(holiday), got[1])
+                    self.assertEqual(cp1252(FLAG) if flagged else b"", got[2])
+            # As the host shows it: CR LF between the lists, in the display's UTF-8.
+            write_clock(clock_file, "2024-12-06 00:30:00")
+            shown = self.run_host(["--show", lib, "GetNameDay", "K", "K", "0"], env)
+            self.assertEqual("Niilo, Niko, Niki, Nikolas, Niklas, Nikolai, Niila\nNils\n"
+                             .encode("utf-8"), shown)
+        finally:
+            os.remove(clock_file)
 
     def test_a_call_after_midnight_answers_for_the_new_day(self):
         b = harness.build()
@@ -133,53 +149,50 @@ class KalendoHost(unittest.TestCase):
                              "GetHoliday", "K"], faketime_env("2024-12-05 23:59:58"))
         self.assertEqual(b"dllstartup: 1\n\n" + cp1252("Itsenäisyyspäivä.\n"), out)
 
-    def test_todays_answers(self):
+    def test_todays_names_on_the_real_clock(self):
+        """The shipped library on the real clock. The clock is read once
+        before the calls (never in the last minute before a local midnight)
+        and once after them, each reading a UTC instant turned into the
+        local date as the library turns it; a run that a midnight falls
+        into is made again."""
         b = harness.build()
+        lib = b.library("Kalendo")
         for attempt in range(2):
-            today = datetime.date.today()
+            start = utc_now_outside_the_last_minute()
             got = self.answers()
-            if datetime.date.today() == today:
+            shown = self.run_host(["--show", lib, "GetNameDay", "K", "K", "0"])
+            today = local_date(start)
+            if local_date(time.time()) == today:
                 break
+        else:
+            self.fail("a midnight fell into both runs")
         finnish, swedish = name_lists(b.source)[(today.month, today.day)]
         self.assertEqual(cp1252(finnish + SEPARATOR + swedish), got[0])
-        red, flag, text = todays_record(b, today)
-        self.assertEqual(cp1252(text + ("." if red and text else "")), got[1])
-        self.assertEqual(cp1252(FLAG) if flag else b"", got[2])
-        shown = self.run_host(["--show", b.library("Kalendo"), "GetNameDay", "K", "K", "0"])
         self.assertEqual((finnish + "\n" + swedish + "\n").encode("utf-8"), shown)
         print("today %s: %r %r %r" % (today, got[0].decode("cp1252"), got[1].decode("cp1252"),
                                       got[2].decode("cp1252")))
 
 
 def faketime_env(when):
-    """libfaketime from the local time `when` on, the clock running."""
-    # A sanitizer build would refuse a preloaded library before its runtime.
-    return {"FAKETIME": "@" + when, "LD_PRELOAD": faketime_library(),
-            "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "Europe/Helsinki",
-            "ASAN_OPTIONS": "verify_asan_link_order=0"}
+    """libfaketime from the Helsinki local time `when` on, the clock running."""
+    return at_instant_env(datetime.datetime.strptime(when, "%Y-%m-%d %H:%M:%S"))
 
 
-def faketime_library():
-    for path in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                 "/usr/lib/faketime/libfaketime.so.1"):
-        if os.path.exists(path):
-            return path
-    raise unittest.SkipTest("libfaketime is not installed")
+def local_date(utc_seconds):
+    """The local date of a UTC instant, by this process's time zone (the
+    library's: it inherits the environment)."""
+    return datetime.datetime.fromtimestamp(utc_seconds).date()
 
 
-def todays_record(b, today):
-    """(red, flag, text) of today in the calendar's own table of this year."""
-    name = "kalendo_oracle_dump.exe" if b.windows else "kalendo_oracle_dump"
-    year = str(today.year)
-    command = [os.path.join(b.bin, name), "holidays", year, year]
-    if b.windows:
-        command = b.wine_command(*command)
-    out = subprocess.run(command, stdout=subprocess.PIPE, check=True, timeout=120).stdout
-    for line in out.replace(b"\r\n", b"\n").decode("cp1252").splitlines():
-        day, red, flag, text = (line.split(" ", 3) + [""])[:4]
-        if day == today.isoformat():
-            return red == "1", flag == "1", text
-    return False, False, ""
+def utc_now_outside_the_last_minute():
+    """The UTC time now, after waiting out the last minute of a local day."""
+    now = time.time()
+    local = datetime.datetime.fromtimestamp(now)
+    if local.hour == 23 and local.minute == 59:
+        # A timed wait rather than time.sleep, which libfaketime can break.
+        threading.Event().wait(61 - local.second)
+        now = time.time()
+    return now
 
 
 if __name__ == "__main__":

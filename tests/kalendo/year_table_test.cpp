@@ -17,6 +17,9 @@ namespace {
 
 using kalendo_test::Cp1252;
 
+// The table the cases build and read.
+YearTable g_table;
+
 struct DayCase {
   uint16_t year;
   int month, day;
@@ -28,8 +31,8 @@ struct DayCase {
 void CheckDays(const std::vector<DayCase>& cases) {
   for (const DayCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day << ": " << c.note);
-    BuildYearTable(c.year);
-    const TNewDay& record = YearTable[c.month][c.day];
+    BuildYearTable(g_table, c.year);
+    const TNewDay& record = g_table[c.month][c.day];
     EXPECT_EQ(Cp1252(c.holiday), record.Holiday);
     EXPECT_EQ(c.flag, record.IsFlagDay);
     EXPECT_EQ(c.red, record.IsRedDay);
@@ -134,30 +137,30 @@ TEST(YearTableTest, EasterBasedDays) {
 }
 
 TEST(YearTableTest, RecordsThatAreNoDate) {
-  BuildYearTable(2023);
-  EXPECT_STREQ("", YearTable[2][29].WeekDay);
-  EXPECT_EQ(kNoWeekday, YearTable[2][29].WeekdayIndex);
-  EXPECT_EQ(3, YearTable[3][1].WeekdayIndex);  // 1 March 2023, a Wednesday
-  EXPECT_EQ(Cp1252("Karkauspäivä"), YearTable[2][29].Holiday);
-  EXPECT_EQ(0, YearTable[2][29].IsRedDay);
-  EXPECT_STREQ("", YearTable[4][31].WeekDay);
-  EXPECT_STREQ("", YearTable[4][31].Holiday);
-  EXPECT_STREQ("", YearTable[0][0].Holiday);
-  EXPECT_STREQ("", YearTable[13][32].FinNames);
-  EXPECT_EQ(kNoWeekday, YearTable[0][1].WeekdayIndex);
-  EXPECT_STREQ("", RecordOf(14, 1).Holiday);  // outside the table
-  EXPECT_STREQ("", RecordOf(1, -1).Holiday);
+  BuildYearTable(g_table, 2023);
+  EXPECT_STREQ("", g_table[2][29].WeekDay);
+  EXPECT_EQ(kNoWeekday, g_table[2][29].WeekdayIndex);
+  EXPECT_EQ(3, g_table[3][1].WeekdayIndex);  // 1 March 2023, a Wednesday
+  EXPECT_EQ(Cp1252("Karkauspäivä"), g_table[2][29].Holiday);
+  EXPECT_EQ(0, g_table[2][29].IsRedDay);
+  EXPECT_STREQ("", g_table[4][31].WeekDay);
+  EXPECT_STREQ("", g_table[4][31].Holiday);
+  EXPECT_STREQ("", g_table[0][0].Holiday);
+  EXPECT_STREQ("", g_table[13][32].FinNames);
+  EXPECT_EQ(kNoWeekday, g_table[0][1].WeekdayIndex);
+  EXPECT_STREQ("", RecordOf(g_table, 14, 1).Holiday);  // outside the table
+  EXPECT_STREQ("", RecordOf(g_table, 1, -1).Holiday);
 }
 
 TEST(YearTableTest, ABuildReplacesThePreviousOneWholly) {
-  BuildYearTable(2024);
-  std::vector<unsigned char> once(sizeof YearTable);
-  memcpy(once.data(), YearTable, sizeof YearTable);
-  BuildYearTable(2024);
-  EXPECT_EQ(0, memcmp(once.data(), YearTable, sizeof YearTable)) << "second build differs";
-  BuildYearTable(2038);
-  BuildYearTable(2024);
-  EXPECT_EQ(0, memcmp(once.data(), YearTable, sizeof YearTable)) << "another year left traces";
+  BuildYearTable(g_table, 2024);
+  std::vector<unsigned char> once(sizeof g_table);
+  memcpy(once.data(), g_table, sizeof g_table);
+  BuildYearTable(g_table, 2024);
+  EXPECT_EQ(0, memcmp(once.data(), g_table, sizeof g_table)) << "second build differs";
+  BuildYearTable(g_table, 2038);
+  BuildYearTable(g_table, 2024);
+  EXPECT_EQ(0, memcmp(once.data(), g_table, sizeof g_table)) << "another year left traces";
 }
 
 // Each date's text as " / a / b / ", so that a whole name is " / name / ".
@@ -166,7 +169,7 @@ struct PaddedTexts {
   PaddedTexts() {
     for (int month = 1; month <= 12; ++month)
       for (int day = 1; day <= 31; ++day)
-        text[month][day] = std::string(" / ") + YearTable[month][day].Holiday + " / ";
+        text[month][day] = std::string(" / ") + g_table[month][day].Holiday + " / ";
   }
   // {month, day} of the only date with `name`; month 0 for none or several.
   MonthDay OnlyDayWith(const std::string& name) const {
@@ -206,12 +209,12 @@ TEST(YearTableTest, EveryYearHasEachMovingDayOnceOnItsWeekday) {
   for (const Named& n : once_a_year) names.push_back(Cp1252(n.name));
   for (const char* n : red_rows) red_names.push_back(Cp1252(n));
   for (int year = 1583; year <= 9999; ++year) {
-    BuildYearTable(static_cast<uint16_t>(year));
+    BuildYearTable(g_table, static_cast<uint16_t>(year));
     const PaddedTexts texts;
     for (size_t i = 0; i < names.size(); ++i) {
       MonthDay at = texts.OnlyDayWith(names[i]);
       ASSERT_NE(0, at.month) << year << ": not exactly one " << once_a_year[i].name;
-      ASSERT_STREQ(once_a_year[i].weekday, YearTable[at.month][at.day].WeekDay)
+      ASSERT_STREQ(once_a_year[i].weekday, g_table[at.month][at.day].WeekDay)
           << year << ": " << once_a_year[i].name;
     }
     MonthDay easter = texts.OnlyDayWith(names[8]);
@@ -219,7 +222,7 @@ TEST(YearTableTest, EveryYearHasEachMovingDayOnceOnItsWeekday) {
     ASSERT_TRUE(easter_key >= 322 && easter_key <= 425) << year;
     for (int month = 1; month <= 12; ++month)
       for (int day = 1; day <= 31; ++day) {
-        const TNewDay& r = YearTable[month][day];
+        const TNewDay& r = g_table[month][day];
         if (strcmp(r.WeekDay, "Lauantai") != 0 || r.IsRedDay != 1) continue;
         bool by_row = false;
         for (const std::string& red : red_names)

@@ -30,7 +30,7 @@ import make_guides
 GUIDES = ["LUEMINUT.txt", "README.txt"]
 SITE_FOLDER = "listings-site"
 COMMAND_FILE = "listings-site.cmd"
-EXAMPLES = ["ruutix-site.example.reg"]
+EXAMPLES = ["ruutix-xmltv.example.reg", "ruutix-site.example.reg"]
 # What the guides name that Ruutix or the site makes at run time.
 MADE_AT_RUN_TIME = {"plugins\\Ruutix.tmp", "listings-site.log"}
 # The guide's example of the host's folder, in its command lines.
@@ -89,6 +89,22 @@ class Package(unittest.TestCase):
         self.assertTrue(filecmp.cmp(os.path.join(self.build.dir, "flag.gif"),
                                     os.path.join(self.folder, "plugins", "flag.gif"),
                                     shallow=False))
+
+    def test_xmltv_reg_file_sets_the_guide_source(self):
+        # Imported as it ships: the example path is the source, the built-in
+        # map the map, and describe says that the file cannot be opened.
+        subprocess.run(self.build.wine_command("regedit", "/S", self.build.host_path(
+            os.path.join(self.folder, "ruutix-xmltv.example.reg"))), check=True, timeout=120)
+        try:
+            out = self.host([self.build.host_path(
+                os.path.join(self.folder, "plugins", "Ruutix.dll"))]).decode("cp1252")
+        finally:
+            self.build.set_registry({})
+        lines = out.splitlines()
+        self.assertIn("source: XMLTV C:\\Users\\Public\\Documents\\tvopas.xml (XmltvSource)",
+                      lines)
+        self.assertIn("map: built-in", lines)
+        self.assertIn("guide: cannot be opened", lines)
 
     def test_programs_are_stripped_for_vista_and_carry_a_version_resource(self):
         for name in ("plugins/Ruutix.dll", "plugins/Kalendo.dll", "tools/plughost.exe"):
@@ -239,6 +255,11 @@ class Package(unittest.TestCase):
         self.assertEqual(1, done.returncode)
         self.assertIn(b"xmltv-source.txt", done.stdout)
         self.assertEqual([], arguments)
+        # --stop, with no source anywhere, runs python.exe (a console, for
+        # its one line) and waits for it; it is never taken for a source.
+        done, arguments = self.run_command_file(command_file, ["--stop"], wait=0)
+        self.assertEqual(0, done.returncode, done.stdout + done.stderr)
+        self.assertEqual([here + "listings_site.py", "--stop"], arguments)
 
     def wine_run(self, *args):
         done = subprocess.run(self.build.wine_command(*args), stdin=subprocess.DEVNULL,
@@ -267,12 +288,13 @@ class Package(unittest.TestCase):
                               stderr=subprocess.PIPE, timeout=120)
         arguments = []
         end = time.monotonic() + wait
-        while len(arguments) < 9 and time.monotonic() < end:
-            time.sleep(0.1)
+        while True:
             if os.path.exists(out):
                 with open(out, "rb") as f:
                     arguments = f.read().decode("cp1252").splitlines()
-        return done, arguments
+            if len(arguments) >= 9 or time.monotonic() >= end:
+                return done, arguments
+            time.sleep(0.1)
 
     def test_installed_plugins_work_from_the_hosts_folder(self):
         site = packaged_site(self.folder, lifetime=300)

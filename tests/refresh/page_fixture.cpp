@@ -1,6 +1,6 @@
 #include "tests/refresh/page_fixture.h"
 
-#include "ruutix/http/http_client.h"
+#include <string.h>
 
 namespace refresh_test {
 
@@ -60,16 +60,21 @@ std::string ListingPage(const std::vector<std::vector<Programme>>& columns,
 std::string RawCellPage(const std::vector<std::string>& cells, const PageShape& shape) {
   std::string page = Header(shape) + "<table>\n<tr>";
   for (size_t c = 0; c < cells.size(); ++c) page += Opening(c, cells.size()) + cells[c] + "</td>";
-  return page + "</tr>\n</table>\n";
+  return page + "</tr>\n</table>\n</body></html>\n";
 }
 
 void ServePages(PageSource* source) { g_source = source; }
 
-void FetchFromSource(const char* url, std::string* body) {
+ruutix::FetchResult FetchFromSource(const char* url, char* buffer, size_t capacity,
+                                    size_t* length) {
   g_source->log.push_back(url);
   auto found = g_source->pages.find(url);
-  if (found == g_source->pages.end()) throw static_cast<const char*>(ruutix::kNetworkError);
-  *body = found->second;
+  if (found == g_source->pages.end()) return ruutix::FetchResult::kFailed;
+  const std::string& page = found->second;
+  if (page.size() > capacity) return ruutix::FetchResult::kTooLong;
+  memcpy(buffer, page.data(), page.size());
+  *length = page.size();
+  return ruutix::FetchResult::kPage;
 }
 
 std::string CurrentUrl(const std::string& host, int page) {

@@ -2,9 +2,13 @@
 // for the refresh stage's fetch seam.
 #pragma once
 
+#include <stddef.h>
+
 #include <map>
 #include <string>
 #include <vector>
+
+#include "ruutix/refresh/fetch_page.h"
 
 namespace refresh_test {
 
@@ -42,7 +46,8 @@ struct PageSource {
 void ServePages(PageSource* source);
 // A page fetcher (ruutix::PageFetcher) serving the pages of the source set
 // by ServePages.
-void FetchFromSource(const char* url, std::string* body);
+ruutix::FetchResult FetchFromSource(const char* url, char* buffer, size_t capacity,
+                                    size_t* length);
 
 std::string CurrentUrl(const std::string& host, int page);
 std::string NextUrl(const std::string& host, int page, const std::string& day_value);

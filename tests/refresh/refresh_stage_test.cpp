@@ -190,6 +190,11 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
     page.replace(page.find(from), from.size(), to);
     return page;
   };
+  // A page whose end was lost after its first cell opening.
+  auto cut = [](const std::string& page) { return page.substr(0, page.find("</td>")); };
+  // The close in capitals, and a close before the cells only.
+  std::string capital_close = spoilt(good, "</html>", "</HTML>");
+  std::string early_close = spoilt(spoilt(good, "</body></html>", ""), "</ul>", "</ul></html>");
   struct Case {
     std::string current;  // "-" for: no answer at all
     std::string next;
@@ -220,6 +225,17 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
       {"<li class=\"current\"><a href=\"?dy=2008-03-03\">x</a>no cells", good_next, true, 2,
        "current-day page without cells"},
       {good, "<html>no cells</html>", false, 2, "next-day page without cells is no failure"},
+      {cut(good), good_next, true, 3, "current-day page cut short: three tries"},
+      {good, cut(good_next), true, 4, "next-day page cut short: three tries"},
+      {early_close, good_next, true, 3, "no close after the last cell: cut short"},
+      {capital_close, spoilt(spoilt(good, "class=\"program", "class=\"broadcast"), "</html>",
+                             "</hTmL>"),
+       false, 2, "the close in capitals, both days"},
+      {"", good_next, true, 1, "an empty current-day page: no further tries"},
+      {good, "", false, 2, "an empty next-day page is no failure"},
+      {"<li class=\"current\"><a href=\"?dy=2008-03-03\">x</a>", good_next, true, 2,
+       "current-day page without cells or close: no further tries"},
+      {good, "<html>no cells", false, 2, "next-day page without cells or close"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);

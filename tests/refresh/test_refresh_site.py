@@ -5,9 +5,6 @@ from what the site says it generated (its /_control/schedule), for pages
 with one to five channels, the doubled "[bbcworld]" and tags that begin
 alike.
 """
-import datetime
-import os
-import subprocess
 import sys
 import time
 import unittest
@@ -15,6 +12,7 @@ import unittest
 import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 from listing_rows import trim_title  # noqa: E402
+from listing_probe import ListingProbe  # noqa: E402
 from site_client import ListingSite  # noqa: E402
 
 # Channel tags by page, as the plug-in's table lists them (page: tags).
@@ -51,69 +49,25 @@ def expected_record(site, page, column, template, next_day=True, host=None):
     return record + b"9999" + sentinel + b"<rEt>"
 
 
-class Probe:
-    """refresh_probe as a running process: one refresh at start, more on request."""
-
-    def __init__(self, build, site, layout, host=None):
-        build.set_registry({harness.SITE_KEY: {"SiteHost": host or site.host}})
-        args = ["3", "e", "k", "", layout]
-        if build.windows:
-            command = build.wine_command(os.path.join(build.bin, "refresh_probe.exe"), *args)
-        else:
-            command = [os.path.join(build.bin, "refresh_probe")] + args
-        env = dict(os.environ)
-        if not build.windows:
-            env["PLUGIN_REGISTRY"] = build.registry_file
-        if host and not host.startswith("127."):
-            env["PROBE_LOOPBACK_HOSTS"] = "1"  # the client's resolver seam
-        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        env=env)
-        first = self.process.stdout.readline().decode("ascii").strip()
-        self.placeholder = first == "client placeholder"
-        self.first_line = first
-
-    def read_result(self, first=None):
-        """(refresh minutes, {position: record bytes}) of one refresh."""
-        minutes, records = None, {}
-        line = first
-        while True:
-            if line is None:
-                line = self.process.stdout.readline().decode("ascii").strip()
-            if line == "end" or line == "":
-                return minutes, records
-            parts = line.split(" ")
-            if parts[0] == "minutes":
-                minutes = int(parts[1])
-            elif parts[0] == "record":
-                records[int(parts[1])] = bytes.fromhex(parts[2] if len(parts) > 2 else "")
-            line = None
-
-    def first(self):
-        return self.read_result(self.first_line)
-
-    def again(self):
-        self.process.stdin.write(b"again\n")
-        self.process.stdin.flush()
-        return self.read_result()
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=120)
-
-
 TEMPLATE = b"[aika] [ohjelma][linkki]%b"
+SITE_DATE, SITE_TIME = "2026-12-23", "20:15"
+SITE_CLOCK = "%s %s:00" % (SITE_DATE, SITE_TIME)
 
 
 class RefreshAgainstSite(unittest.TestCase):
-    def start_probe(self, site, layout, host=None):
-        probe = Probe(harness.build(), site, layout, host)
+    def start_probe(self, site, layout, host=None, when=SITE_CLOCK):
+        """The refresh on the local time `when`, against `site` named by `host`."""
+        build = harness.build()
+        build.set_registry({harness.SITE_KEY: {"SiteHost": host or site.host}})
+        probe = ListingProbe(build, "records", ["3", "e", "k", "", layout], when,
+                             loopback_hosts=bool(host and not host.startswith("127.")))
         self.addCleanup(probe.close)
         if probe.placeholder:
             self.skipTest("this build's HTTP client is the placeholder")
         return probe
 
     def test_records_equal_the_sites_schedule(self):
-        with ListingSite(date="2026-12-23", time="20:15") as site:
+        with ListingSite(date=SITE_DATE, time=SITE_TIME) as site:
             minutes, records = self.start_probe(site, LAYOUT).first()
             self.assertEqual(360, minutes)
             self.assertEqual(sorted(EXPECTED_PLACES), sorted(records))
@@ -130,7 +84,7 @@ class RefreshAgainstSite(unittest.TestCase):
     def test_site_hosts_of_every_length(self):
         # Page URLs and links have room for a host of 255 characters with
         # the longest next-day value: both requests go out, links whole.
-        with ListingSite(date="2026-12-23", time="20:15") as site:
+        with ListingSite(date=SITE_DATE, time=SITE_TIME) as site:
             port = ":%d" % site.port
             longest = ".".join(["h" * 62] * 4)[:255 - len(port)].rstrip(".") + port
             longest = "x" * (255 - len(longest)) + longest
@@ -160,17 +114,19 @@ class RefreshAgainstSite(unittest.TestCase):
             "no_hide_link": {"current": (False, 2)},
             "bad_hide_date": {"current": (False, 2)},
             "close_in_body": {"current": (True, 3), "next": (True, 4)},
+            "cut_without_length": {"current": (True, 3), "next": (True, 4)},
+            "chunked": {None: (False, 2)},
             "error_500": {"current": (True, 1), "next": (False, 2)},
             "no_programmes": {"current": (True, 2), "next": (False, 2)},
             "nul_byte": {"current": (False, 2)},
         }
         cases = [(mode, day, fails, requests) for mode, days in table.items()
                  for day, (fails, requests) in days.items()]
-        # The site's day lies days before the local one, so a day key taken
+        # The site's day lies days before the listing's, so a day key taken
         # from the local date shows.
-        site_day = datetime.date.today() - datetime.timedelta(days=3)
-        with ListingSite(date=site_day.isoformat(), time="20:15") as site:
-            probe = self.start_probe(site, "[canal+hd]")
+        local = "2026-12-26 20:15:00"
+        with ListingSite(date=SITE_DATE, time=SITE_TIME) as site:
+            probe = self.start_probe(site, "[canal+hd]", when=local)
             minutes, good = probe.first()
             self.assertEqual(360, minutes)
             self.assertEqual(expected_record(site, 8, 1, TEMPLATE), good[33])
@@ -190,8 +146,9 @@ class RefreshAgainstSite(unittest.TestCase):
                     if fails:
                         self.assertEqual(15, minutes)
                         self.assertEqual(good[33], records[33])
-                    elif mode == "nul_byte":
-                        # As a blank, the zero byte leaves the page whole.
+                    elif mode in ("nul_byte", "chunked"):
+                        # As a blank, the zero byte leaves the page whole;
+                        # the chunks, decoded, are the page.
                         self.assertEqual(360, minutes)
                         self.assertEqual(good[33], records[33])
                     elif day == "next":
@@ -203,8 +160,7 @@ class RefreshAgainstSite(unittest.TestCase):
                         # Without the link, or with a date that is no day,
                         # the day key is the local date.
                         self.assertEqual(360, minutes)
-                        self.assertEqual(time.strftime("%y%m%d").encode("ascii") + good[33][6:],
-                                         records[33])
+                        self.assertEqual(b"261226" + good[33][6:], records[33])
                     # A clean refresh puts the full record back.
                     minutes, records = probe.again()
                     self.assertEqual(360, minutes)

@@ -14,6 +14,8 @@
 namespace kalendo {
 namespace {
 
+YearTable g_table;
+
 const char* const kNames[] = {"Sunnuntai", "Maanantai", "Tiistai", "Keskiviikko",
                               "Torstai",   "Perjantai", "Lauantai"};
 
@@ -34,14 +36,14 @@ bool Terminated(const char* text, size_t capacity) {
 }
 
 TEST(EveryYearTest, RecordsWellFormedAndBuildsRepeatable) {
-  std::vector<unsigned char> first(sizeof YearTable);
+  std::vector<unsigned char> first(sizeof g_table);
   int weekday = 1;  // of 1 January of the year being checked: year 1 began on a Monday
   for (int year = 1; year <= 9999; ++year) {
-    BuildYearTable(static_cast<uint16_t>(year));
-    memcpy(first.data(), YearTable, sizeof YearTable);
+    BuildYearTable(g_table, static_cast<uint16_t>(year));
+    memcpy(first.data(), g_table, sizeof g_table);
     for (int month = 0; month < kTableMonths; ++month) {
       for (int day = 0; day < kTableDays; ++day) {
-        const TNewDay& r = YearTable[month][day];
+        const TNewDay& r = g_table[month][day];
         ASSERT_TRUE(Terminated(r.WeekDay, kWeekDayBytes) && Terminated(r.Holiday, kHolidayBytes) &&
                     Terminated(r.FinNames, kNamesBytes) && Terminated(r.SweNames, kNamesBytes))
             << year << "-" << month << "-" << day;
@@ -58,7 +60,7 @@ TEST(EveryYearTest, RecordsWellFormedAndBuildsRepeatable) {
     }
     for (int month = 1; month <= 12; ++month) {
       for (int day = 1; day <= DaysIn(year, month); ++day) {
-        const TNewDay& r = YearTable[month][day];
+        const TNewDay& r = g_table[month][day];
         ASSERT_STREQ(kNames[weekday], r.WeekDay) << year << "-" << month << "-" << day;
         if (weekday == 0) {
           ASSERT_EQ(1, r.IsRedDay) << year << "-" << month << "-" << day;
@@ -66,8 +68,8 @@ TEST(EveryYearTest, RecordsWellFormedAndBuildsRepeatable) {
         weekday = (weekday + 1) % 7;
       }
     }
-    BuildYearTable(static_cast<uint16_t>(year));
-    ASSERT_EQ(0, memcmp(first.data(), YearTable, sizeof YearTable)) << year << ": second build";
+    BuildYearTable(g_table, static_cast<uint16_t>(year));
+    ASSERT_EQ(0, memcmp(first.data(), g_table, sizeof g_table)) << year << ": second build";
   }
 }
 

@@ -22,7 +22,8 @@ import unittest
 import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
 from site_client import ListingSite  # noqa: E402
-from stepped_host import clock_env, library_with_clock, write_clock  # noqa: E402
+from clocks import ClockFile, clock_env, faketime_library, library_with_clock  # noqa: E402
+from listing_probe import ListingProbe  # noqa: E402
 
 NO_LISTING = b"VIRHE: Ohjelmatietoja ei kyetty hakemaan"
 SITE_DATE, SITE_TIME = "2026-12-23", "20:15"
@@ -41,12 +42,16 @@ NETWORK_FAULTS = {
     "no_current_day": {"current": True},
     "no_hide_link": {"current": False},
     "close_in_body": {"current": True},
+    "cut_without_length": {"current": True, "next": True},
+    "chunked": {None: False},
     "error_500": {"current": True, "next": False},
     "no_programmes": {"current": True},
     "nul_byte": {"current": False},
     "bad_hide_date": {"current": False},
     "quadratic": {"current": False},
 }
+# Faults after which the page reads as it would without them.
+WHOLE_PAGE_FAULTS = {"bare_lf", "nul_byte", "chunked"}
 # Faults that never end a reply by themselves, with the library's exchange
 # budget cut to SHORT_BUDGET_MS: mode: seconds between slow bytes.
 ENDLESS_FAULTS = {"stall": None, "stall_body": None, "endless_header": None,
@@ -64,14 +69,6 @@ def is_listing(text):
     return re.match(rb"^(\d\d:\d\d .*%b)+$", text) is not None
 
 
-def faketime_library():
-    for path in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                 "/usr/lib/faketime/libfaketime.so.1"):
-        if os.path.exists(path):
-            return path
-    return None
-
-
 class Host:
     """plughost with Ruutix, making `calls` listing calls two seconds apart.
     With `fake_time` the library's clock reads the time from a file at each
@@ -83,15 +80,12 @@ class Host:
         args = ["--every", "2", "--times", str(calls), library,
                 "RunMeInBackground", "3", file_output, "e", "", LAYOUT]
         env = dict(os.environ)
+        self.clock = None
+        if fake_time:
+            self.clock = ClockFile(build, fake_time)
+            env = clock_env(build, self.clock.path)
         if not build.windows:
             env["PLUGIN_REGISTRY"] = build.registry_file
-        self.time_file = None
-        if fake_time:
-            handle, self.time_file = tempfile.mkstemp(suffix=".time", dir=build.tmp_dir())
-            os.close(handle)
-            self.set_time(fake_time)
-            env.update(clock_env(build, self.time_file))
-            env.pop("FAKETIME", None)
 
         def limits():
             if limit_file_size is not None:
@@ -104,7 +98,7 @@ class Host:
                                         stdin=subprocess.DEVNULL, env=env, preexec_fn=limits)
 
     def set_time(self, text):
-        write_clock(self.time_file, text)
+        self.clock.set(text)
 
     def lift_file_size_limit(self):
         hard = resource.prlimit(self.process.pid, resource.RLIMIT_FSIZE)[1]
@@ -121,6 +115,8 @@ class Host:
             self.process.wait(timeout=120)
         finally:
             self.process.stdout.close()
+            if self.clock:
+                self.clock.remove()
 
 
 class FaultTable(unittest.TestCase):
@@ -168,6 +164,8 @@ class FaultTable(unittest.TestCase):
                 else:
                     self.assertNotEqual(NO_LISTING, shown)
                     self.assertTrue(is_listing(shown), shown)
+                if mode in WHOLE_PAGE_FAULTS:
+                    self.assertEqual(clean, shown)
 
     def test_held_records_and_the_next_refresh(self):
         if self.build.windows or not faketime_library():
@@ -191,8 +189,9 @@ class FaultTable(unittest.TestCase):
                 self.assertNotEqual(b"", shown)
                 if mode == "none":
                     after_clean = shown
-                elif fails:
-                    # The held record, placed in time by its day key.
+                elif fails or mode in WHOLE_PAGE_FAULTS:
+                    # The held record, placed in time by its day key, or
+                    # the same record made anew.
                     self.assertEqual(after_clean, shown)
                 host.set_time("2026-12-24 02:25:00")  # within fifteen minutes
                 host.next_text()
@@ -208,32 +207,18 @@ class FaultTable(unittest.TestCase):
         # The shipped client with each exchange's budget cut to 600 ms (the
         # library allows 30 s): bytes every 50 ms, far inside any single
         # wait, still end the exchange at the budget. Three tries, then the
-        # page fails and the held record stays.
-        name = "stall_probe" + (".exe" if self.build.windows else "")
-        args = [os.path.join(self.build.bin, name), str(SHORT_BUDGET_MS), LAYOUT]
-        command = self.build.wine_command(*args) if self.build.windows else args
-        env = dict(os.environ)
-        if not self.build.windows:
-            env["PLUGIN_REGISTRY"] = self.build.registry_file
-        probe = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
-        self.addCleanup(probe.stdout.close)
-        self.addCleanup(probe.wait, 60)
-        self.addCleanup(probe.stdin.close)
-
-        def call():
-            minutes = int(probe.stdout.readline().split()[1])
-            ms = int(probe.stdout.readline().split()[1])
-            return minutes, ms, probe.stdout.readline().rstrip(b"\r\n")
-
-        minutes, _, held = call()
+        # page fails and the held record stays. The listing runs on the
+        # site's clock.
+        probe = ListingProbe(self.build, "shown", ["3", "e", "e", "", LAYOUT],
+                             "%s %s:00" % (SITE_DATE, SITE_TIME), timeout_ms=SHORT_BUDGET_MS)
+        self.addCleanup(probe.close)
+        minutes, _, held = probe.first()
         self.assertEqual(360, minutes)
         self.assertTrue(is_listing(held), held)
         for mode, seconds in ENDLESS_FAULTS.items():
             with self.subTest(mode=mode):
                 self.site.set_fault(mode, pg=8, seconds=seconds)
-                probe.stdin.write(b"again\n")
-                probe.stdin.flush()
-                minutes, ms, shown = call()
+                minutes, ms, shown = probe.again()
                 self.site.clear_faults()
                 self.assertEqual(15, minutes)
                 self.assertEqual(held, shown)
@@ -250,52 +235,45 @@ class FaultTable(unittest.TestCase):
         path = self.build.host_path(folder) + "\\plugins\\Ruutix.tmp"
         return plugins, os.path.join(plugins, "Ruutix.tmp"), path.encode("cp1252")
 
-    def check_written_later(self, host, file_name, path):
-        """After the fault is gone: the next minute writes, the one after has nothing new."""
-        host.set_time("2026-12-23 20:16:00")
-        self.assertEqual(b"Tiedosto " + path + b" kirjoitettu klo. 20:16", host.next_text())
-        with open(file_name, "rb") as f:
-            self.assertTrue(re.match(rb"^\d\d:\d\d ", f.read()))
-        host.set_time("2026-12-23 20:17:00")
-        self.assertEqual(b"", host.next_text())
-
-    def test_read_only_folder(self):
-        plugins, file_name, path = self.output_folder()
-        if os.geteuid() == 0:
-            # Root writes into any folder whatever its mode: a read-only
-            # file system stands in, where mounting is allowed.
-            done = subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", plugins],
-                                  stderr=subprocess.DEVNULL)
-            if done.returncode != 0:
-                self.skipTest("a read-only folder needs a mount here")
-            self.addCleanup(subprocess.run, ["umount", "-l", plugins])
-        else:
+    def read_only(self, plugins):
+        """Makes `plugins` unwritable; returns what makes it writable again."""
+        if os.geteuid() != 0:
             os.chmod(plugins, 0o555)
             self.addCleanup(os.chmod, plugins, 0o755)
-        native = not self.build.windows and faketime_library()
-        host = self.host(3 if native else 1, file_output="k",
-                         fake_time="2026-12-23 20:15:00" if native else None)
-        self.assertEqual(b"Tiedostovirhe: " + path, host.next_text())
-        if not native:
-            return
-        if os.geteuid() == 0:
-            subprocess.run(["mount", "-o", "remount,rw", plugins], check=True)
-        else:
-            os.chmod(plugins, 0o755)
-        self.check_written_later(host, file_name, path)
+            return lambda host: os.chmod(plugins, 0o755)
+        # Root writes into any folder whatever its mode: a read-only file
+        # system stands in, where mounting is allowed.
+        done = subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", plugins],
+                              stderr=subprocess.DEVNULL)
+        if done.returncode != 0:
+            self.skipTest("a read-only folder needs a mount here")
+        self.addCleanup(subprocess.run, ["umount", "-l", plugins])
+        return lambda host: subprocess.run(["mount", "-o", "remount,rw", plugins], check=True)
 
-    def test_full_disk(self):
-        plugins, file_name, path = self.output_folder()
-        native = not self.build.windows and faketime_library()
-        host = self.host(3 if native else 1, file_output="k",
-                         fake_time="2026-12-23 20:15:00" if native else None,
-                         limit_file_size=16)
-        self.assertEqual(b"Tiedostovirhe: " + path, host.next_text())
-        self.assertEqual(16, os.path.getsize(file_name), "the write stopped at the limit")
-        if not native:
-            return
-        host.lift_file_size_limit()
-        self.check_written_later(host, file_name, path)
+    def test_unwritable_output_file(self):
+        # case: (file size limit, bytes the file holds after the failed write)
+        cases = {"read-only folder": (None, None), "full disk": (16, 16)}
+        for case, (limit, size) in cases.items():
+            with self.subTest(case=case):
+                plugins, file_name, path = self.output_folder()
+                mend = (self.read_only(plugins) if limit is None
+                        else lambda host: host.lift_file_size_limit())
+                # The site's clock, so that the listing is longer than the limit.
+                host = self.host(3, file_output="k", fake_time="2026-12-23 20:15:00",
+                                 limit_file_size=limit)
+                self.assertEqual(b"Tiedostovirhe: " + path, host.next_text())
+                if size is not None:
+                    self.assertEqual(size, os.path.getsize(file_name),
+                                     "the write stopped at the limit")
+                mend(host)
+                # The fault gone: the next minute writes, the one after has nothing new.
+                host.set_time("2026-12-23 20:16:00")
+                self.assertEqual(b"Tiedosto " + path + b" kirjoitettu klo. 20:16",
+                                 host.next_text())
+                with open(file_name, "rb") as f:
+                    self.assertTrue(re.match(rb"^\d\d:\d\d ", f.read()))
+                host.set_time("2026-12-23 20:17:00")
+                self.assertEqual(b"", host.next_text())
 
 
 if __name__ == "__main__":

@@ -22,9 +22,9 @@ const char kNoListing[] = "VIRHE: Ohjelmatietoja ei kyetty hakemaan";
 
 // Every page fails; the URLs asked for are kept.
 std::vector<std::string> g_asked;
-void RefusePage(const char* url, std::string*) {
+FetchResult RefusePage(const char* url, char*, size_t, size_t*) {
   g_asked.push_back(url);
-  throw static_cast<const char*>(kNetworkError);
+  return FetchResult::kFailed;
 }
 
 // 2 March 2008, 21:00 (a time far from 0, as any real clock is).

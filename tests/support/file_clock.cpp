@@ -6,22 +6,17 @@
 // A test sets the file between two calls into one running host, which is
 // how the tests move the clock under Wine (where libfaketime does not
 // reach). The shipped libraries never contain this file.
-#include <stdio.h>
 #include <stdlib.h>
 
 #include "platform/clock.h"
+#include "tests/support/clock_file.h"
 
 namespace {
 
 platform::LocalDateTime FileLocalNow() {
-  const char* path = getenv("PLUGIN_TEST_CLOCK");
-  FILE* file = path ? fopen(path, "r") : nullptr;
-  if (!file) return platform::SystemLocalNow();
-  platform::LocalDateTime t{};
-  int read = fscanf(file, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour,
-                    &t.minute, &t.second);
-  fclose(file);
-  return read == 6 ? t : platform::SystemLocalNow();
+  platform::LocalDateTime t;
+  if (test_support::ReadClockFile(getenv("PLUGIN_TEST_CLOCK"), &t)) return t;
+  return platform::SystemLocalNow();
 }
 
 // Installed when the library loads, before any export can be called.

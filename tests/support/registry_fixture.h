@@ -11,6 +11,9 @@ namespace test_support {
 void ClearTestRegistry();
 void SetRegistryString(const std::string& key, const std::string& name,
                        const std::string& value);
+// A REG_EXPAND_SZ value (its %NAME% variables expanded when read so).
+void SetRegistryExpandString(const std::string& key, const std::string& name,
+                             const std::string& value);
 void SetRegistryDword(const std::string& key, const std::string& name, unsigned value);
 
 }  // namespace test_support

@@ -60,6 +60,18 @@ void SetRegistryString(const std::string& key, const std::string& name,
   Write();
 }
 
+void SetRegistryExpandString(const std::string& key, const std::string& name,
+                             const std::string& value) {
+  std::string hex = "hex(2):";
+  char byte[4];
+  for (unsigned char c : value) {
+    snprintf(byte, sizeof byte, "%02x,", c);
+    hex += byte;
+  }
+  Entries()[key][name] = hex + "00";
+  Write();
+}
+
 void SetRegistryDword(const std::string& key, const std::string& name, unsigned value) {
   char text[32];
   snprintf(text, sizeof text, "dword:%08x", value);

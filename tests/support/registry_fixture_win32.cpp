@@ -35,6 +35,15 @@ void SetRegistryString(const std::string& key, const std::string& name,
   RegCloseKey(handle);
 }
 
+void SetRegistryExpandString(const std::string& key, const std::string& name,
+                             const std::string& value) {
+  HKEY handle = Create(key);
+  RegSetValueExA(handle, name.c_str(), 0, REG_EXPAND_SZ,
+                 reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(handle);
+}
+
 void SetRegistryDword(const std::string& key, const std::string& name, unsigned value) {
   HKEY handle = Create(key);
   DWORD data = value;

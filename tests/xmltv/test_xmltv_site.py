@@ -87,6 +87,8 @@ BAD_FILES = [
      b'<tv><programme start="20261224060000" channel="x"><title>&c;</title></programme></tv>\n',
      "declares entities"),
     ("gzip cut short", gzip.compress(ONE_DAY.encode("utf-8"))[:60], "broken gzip data"),
+    ("maps no channel", ONE_DAY.replace("YleTV1.fi", "Muu.example").replace("Yle TV1", "Muu")
+     .encode("utf-8"), "none of its 1 channels is in the channel map"),
     ("missing file", None, "cannot read"),
 ]
 
@@ -118,8 +120,25 @@ class Times(unittest.TestCase):
                 seconds = xmltv_time.utc_seconds(text)
                 self.assertEqual(xmltv_time.local_time(seconds).strftime("%Y-%m-%d %H:%M"), shown)
                 self.assertEqual(ref.helsinki(text).strftime("%Y-%m-%d %H:%M"), shown)
-        for bad in ("", "2026", "abc", "20261324000000", "20260230120000", "20261224250000",
-                    "20261224203000 +02", "20261224203000 EET", "٢٠٢٦١٢٢٤", "20261224 +0200 x"):
+        named = [
+            ("20010829000500 BST", "2001-08-29 02:05"),   # the format's own example
+            ("200007281733 BST", "2000-07-28 19:33"),
+            ("20261224120000 UTC", "2026-12-24 14:00"),
+            ("20261224120000 gmt", "2026-12-24 14:00"),
+            ("20261224120000 WET", "2026-12-24 14:00"),
+            ("20260710120000 WEST", "2026-07-10 14:00"),
+            ("20261224120000 CET", "2026-12-24 13:00"),
+            ("20260710120000 CEST", "2026-07-10 13:00"),
+            ("20261224120000 EET", "2026-12-24 12:00"),
+            ("20260710120000 EEST", "2026-07-10 12:00"),
+        ]
+        for text, shown in named:
+            with self.subTest(text=text):
+                seconds = xmltv_time.utc_seconds(text)
+                self.assertEqual(xmltv_time.local_time(seconds).strftime("%Y-%m-%d %H:%M"), shown)
+        for bad in ("", "2026", "abc", "20261224120000 PST", "20261324000000", "20260230120000",
+                    "20261224250000", "20261224203000 +02", "20261224203000 EETX", "٢٠٢٦١٢٢٤",
+                    "20261224 +0200 x"):
             with self.subTest(bad=bad):
                 if bad == "2026":
                     self.assertIsNotNone(xmltv_time.utc_seconds(bad))  # a year is a prefix
@@ -138,6 +157,7 @@ class Titles(unittest.TestCase):
             ("Новости", b"???????"),
             ("Crème brûlée, Ōsaka, Łódź", b"Cr\xe8me br\xfbl\xe9e, Osaka, ?\xf3dz"),
             ("  Joulu-\n   rauhan \t julistus ", b"Joulu- rauhan julistus"),
+            ("50%b ja %l %B", b"50%\xa0b ja %\xa0l %B"),    # the desktop's marks as text
         ]
         for text, page in cases:
             with self.subTest(text=text):
@@ -178,11 +198,11 @@ class SamplePages(unittest.TestCase):
                             continue
                         want = [(s.strftime("%H.%M").encode(),
                                  page_text.page_title(title).encode("cp1252"))
-                                for s, title in ref.day_programmes(SAMPLE, self.CHANNELS[tag],
-                                                                   date_of)]
+                                for s, title in ref.page_programmes(SAMPLE, self.CHANNELS[tag],
+                                                                    date_of)]
                         self.assertGreater(len(want), 10)
                         self.assertEqual(got, want, "%s %s" % (tag, date_of))
-                        links = [link for _, _, link in columns[column]]
+                        links = [link for _, title, link in columns[column] if title != b"-"]
                         self.assertTrue(all(l.startswith(b"/tvopas/ohjelma/?id=") for l in links))
 
     def test_the_shape_is_the_generated_pages_shape(self):
@@ -224,9 +244,9 @@ class SamplePages(unittest.TestCase):
             schedule = site.schedule(1)["channels"][0]["programmes"]
             self.assertEqual([(p["time"], p["title"]) for p in schedule],
                              [("06.00", "Aamu"), ("07.00", "Nyheter"), ("08.00", "Weather"),
-                              ("09.00", "Joulu- rauhan julistus")])
+                              ("09.00", "Joulu- rauhan julistus"), ("10.00", "-")])
             page2 = site.schedule(2)["channels"]
-            self.assertEqual([p["title"] for p in page2[0]["programmes"]], ["Julfrid"])
+            self.assertEqual([p["title"] for p in page2[0]["programmes"]], ["Julfrid", "-"])
             self.assertEqual(page2[1]["programmes"], [])
 
     def map_file(self, text):
@@ -266,10 +286,10 @@ class Commands(unittest.TestCase):
         self.assertEqual(code, 0, err)
         self.assertIn("2 programme(s) without a valid start time dropped (first: channel "
                       "YleTV1.fi, start '2026-12-24 06:00')", err)
-        self.assertIn("1 programme(s) of channels the file does not declare dropped "
-                      "(first: 'undeclared.fi')", err)
+        self.assertIn("1 programme(s) of 1 channel(s) the file does not declare, matched by "
+                      "their channel id (first: 'undeclared.fi')", err)
         self.assertIn("1 programme(s) with the same channel and start as another dropped", err)
-        self.assertEqual(err.count("dropped"), 3)
+        self.assertEqual(err.count("dropped"), 2)
 
     def test_bad_sources_at_start_are_an_error(self):
         folder = tempfile.mkdtemp()
@@ -375,11 +395,11 @@ class Reloads(unittest.TestCase):
         self.assertIn("HTTP 404", err)
         Feed.mode = "stall"
         started = time.monotonic()
-        code, _, err = run_site("--xmltv", url, timeout=90)
+        code, _, err = run_site("--xmltv", url, "--fetch-seconds", "3", timeout=90)
         self.assertEqual(code, 1)
-        self.assertIn("timed out", err)
+        self.assertIn("timed out (a fetch may take 3 s at most)", err)
         self.assertNotIn("Traceback", err)
-        self.assertLess(time.monotonic() - started, 60)
+        self.assertLess(time.monotonic() - started, 10)
 
 
 def replace(path, data):

@@ -50,7 +50,8 @@ def tv_grep(path, *args):
     done = subprocess.run(["tv_grep"] + list(args) + [path], stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=300, check=True)
     root = ET.fromstring(done.stdout)
-    return sorted(root.findall("programme"), key=lambda p: helsinki(p.get("start")))
+    # By instant: inside the repeated autumn hour wall-clock times do not sort.
+    return sorted(root.findall("programme"), key=lambda p: helsinki(p.get("start")).timestamp())
 
 
 def on_after(path, channel, moment):
@@ -66,13 +67,39 @@ def tv_day(local, day_start_minutes=300):
     return (local.replace(tzinfo=None) - datetime.timedelta(minutes=day_start_minutes)).date()
 
 
-def day_programmes(path, channel, date):
-    """[(Helsinki start, title)] of a channel's programmes of TV day `date`,
-    read with ElementTree alone."""
+def _channel_programmes(path, channel):
+    """[(Helsinki start, Helsinki stop or None, title)] of a channel, by start."""
     out = []
     for p in ET.parse(path).getroot().findall("programme"):
         if p.get("channel") == channel:
-            start = helsinki(p.get("start"))
-            if tv_day(start) == date:
-                out.append((start, title_of(p)))
-    return sorted(out)
+            stop = helsinki(p.get("stop")) if p.get("stop") else None
+            out.append((helsinki(p.get("start")), stop, title_of(p)))
+    return sorted(out, key=lambda item: item[0].timestamp())
+
+
+def guide_end(path, channel):
+    """The stop of a channel's last programme in the file (Helsinki), or None."""
+    programmes = _channel_programmes(path, channel)
+    if not programmes or programmes[-1][1] is None:
+        return None
+    return programmes[-1][1]
+
+
+def page_programmes(path, channel, date):
+    """[(Helsinki start, title)] of what the page of TV day `date` holds for
+    a channel: the programme on air at the day's 05:00 (its stop, else the
+    next start, after it), the day's programmes, and "-" at the stop of the
+    file's last programme when that stop falls in the day."""
+    programmes = _channel_programmes(path, channel)
+    day_start = datetime.datetime.combine(date, datetime.time(5)).replace(tzinfo=HELSINKI)
+    out = []
+    for i, (start, stop, title) in enumerate(programmes):
+        if stop is None or stop <= start:
+            stop = programmes[i + 1][0] if i + 1 < len(programmes) else None
+        if tv_day(start) == date or (start < day_start and stop is not None
+                                     and stop > day_start):
+            out.append((start, title))
+    end = guide_end(path, channel)
+    if end is not None and tv_day(end) == date:
+        out.append((end, "-"))
+    return out

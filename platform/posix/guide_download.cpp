@@ -1,0 +1,174 @@
+// libcurl through its multi interface, so the body is pulled as the reader
+// asks for it: the write callback fills a bounded buffer and pauses the
+// transfer when it is full; Read drains it and resumes.
+#include <curl/curl.h>
+#include <string.h>
+#include <strings.h>
+
+#include <mutex>
+#include <string>
+
+#include "platform/guide_download.h"
+#include "platform/monotonic_clock.h"
+
+namespace platform {
+namespace {
+
+const size_t kBufferCapacity = 256 * 1024;  // above CURL_MAX_WRITE_SIZE
+const long kMaxRedirects = 10;
+const int kPollMs = 100;
+
+std::mutex ca_file_lock;
+std::string ca_file;  // empty: the system's authorities
+
+bool IsHttpUrl(const char* url) {
+  return strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0;
+}
+
+class CurlDownload : public ByteSource {
+ public:
+  explicit CurlDownload(const DownloadLimits& limits)
+      : limits_(limits), started_ms_(MonotonicMs()), buffer_(new char[kBufferCapacity]) {}
+
+  ~CurlDownload() override {
+    if (multi_ && easy_) curl_multi_remove_handle(multi_, easy_);
+    if (easy_) curl_easy_cleanup(easy_);
+    if (multi_) curl_multi_cleanup(multi_);
+    delete[] buffer_;
+  }
+
+  bool Start(const char* url) {
+    easy_ = curl_easy_init();
+    multi_ = curl_multi_init();
+    if (!easy_ || !multi_) return false;
+    curl_easy_setopt(easy_, CURLOPT_URL, url);
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    // An https guide is never fetched on over plain http (WinHTTP refuses that too).
+    const bool secure = strncmp(url, "https://", 8) == 0;
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Ruutix");
+    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.first_byte_ms));
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total_ms));
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlDownload::OnBody);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    {
+      std::lock_guard<std::mutex> hold(ca_file_lock);
+      if (!ca_file.empty()) {
+        curl_easy_setopt(easy_, CURLOPT_CAINFO, ca_file.c_str());
+        curl_easy_setopt(easy_, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+      }
+    }
+    return curl_multi_add_handle(multi_, easy_) == CURLM_OK;
+  }
+
+  long Read(char* out, size_t capacity) override {
+    for (;;) {
+      if (failed_) return -1;
+      if (length_ > 0) {
+        size_t count = length_ < capacity ? length_ : capacity;
+        memcpy(out, buffer_ + start_, count);
+        start_ += count;
+        length_ -= count;
+        if (length_ == 0) start_ = 0;
+        return static_cast<long>(count);
+      }
+      if (finished_) return 0;
+      if (!Pump()) failed_ = true;
+    }
+  }
+
+ private:
+  // Moves the transfer on by one wait; false once it has failed.
+  bool Pump() {
+    uint32_t elapsed = MonotonicMs() - started_ms_;
+    if (!body_started_ && elapsed > static_cast<uint32_t>(limits_.first_byte_ms)) return false;
+    if (elapsed > static_cast<uint32_t>(limits_.total_ms)) return false;
+    if (paused_) {
+      paused_ = false;
+      if (curl_easy_pause(easy_, CURLPAUSE_CONT) != CURLE_OK) return false;
+      if (refused_) return false;
+      if (length_ > 0) return true;
+    }
+    int running = 0;
+    if (curl_multi_perform(multi_, &running) != CURLM_OK) return false;
+    if (refused_) return false;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      if (message->data.result != CURLE_OK || StatusCode() != 200) return false;
+      finished_ = true;
+      return true;
+    }
+    if (length_ == 0 && running > 0) curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+    return true;
+  }
+
+  long StatusCode() {
+    long code = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+    return code;
+  }
+
+  static size_t OnBody(char* data, size_t, size_t count, void* user) {
+    CurlDownload* self = static_cast<CurlDownload*>(user);
+    if (!self->body_started_) {
+      if (self->StatusCode() != 200) {
+        self->refused_ = true;
+        return 0;  // ends the transfer with an error
+      }
+      self->body_started_ = true;
+    }
+    if (count == 0) return 0;
+    if (self->start_ + self->length_ + count > kBufferCapacity) {
+      if (self->start_ > 0) {
+        memmove(self->buffer_, self->buffer_ + self->start_, self->length_);
+        self->start_ = 0;
+      }
+      if (self->length_ + count > kBufferCapacity) {
+        self->paused_ = true;
+        return CURL_WRITEFUNC_PAUSE;  // delivered again after the resume
+      }
+    }
+    memcpy(self->buffer_ + self->start_ + self->length_, data, count);
+    self->length_ += count;
+    return count;
+  }
+
+  DownloadLimits limits_;
+  uint32_t started_ms_;
+  CURL* easy_ = nullptr;
+  CURLM* multi_ = nullptr;
+  char* buffer_;
+  size_t start_ = 0;   // first unread byte of buffer_
+  size_t length_ = 0;  // unread bytes from start_
+  bool body_started_ = false;
+  bool paused_ = false;
+  bool refused_ = false;
+  bool finished_ = false;
+  bool failed_ = false;
+};
+
+bool GlobalInit() {
+  static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits) {
+  if (!IsHttpUrl(url) || !GlobalInit()) return nullptr;
+  std::unique_ptr<CurlDownload> download(new CurlDownload(limits));
+  if (!download->Start(url)) return nullptr;
+  return std::unique_ptr<ByteSource>(download.release());
+}
+
+bool TrustOnlyCaFileForTests(const char* path) {
+  std::lock_guard<std::mutex> hold(ca_file_lock);
+  ca_file = path ? path : "";
+  return true;
+}
+
+}  // namespace platform

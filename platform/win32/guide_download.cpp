@@ -1,0 +1,160 @@
+// WinHTTP, synchronous: the system's proxy settings, certificate checks and
+// redirects. The request is sent on the first Read; each wait for data is
+// given what is left of the current limit (the first byte's, then the
+// total's), so a trickling stream ends in bounded time.
+#include <windows.h>
+#include <winhttp.h>
+
+#include <string>
+
+#include "platform/guide_download.h"
+#include "platform/monotonic_clock.h"
+
+namespace platform {
+namespace {
+
+const DWORD kMaxRedirects = 10;
+// Windows 8.1 and later: the user's own proxy settings, as the browser's.
+const DWORD kAccessTypeAutomaticProxy = 4;
+
+std::wstring Wide(const char* text) {
+  int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (size <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+  wide.resize(static_cast<size_t>(size - 1));
+  return wide;
+}
+
+class WinHttpDownload : public ByteSource {
+ public:
+  explicit WinHttpDownload(const DownloadLimits& limits)
+      : limits_(limits), started_ms_(MonotonicMs()) {}
+
+  ~WinHttpDownload() override {
+    if (request_) WinHttpCloseHandle(request_);
+    if (connection_) WinHttpCloseHandle(connection_);
+    if (session_) WinHttpCloseHandle(session_);
+  }
+
+  bool Open(const char* url) {
+    std::wstring wide = Wide(url);
+    URL_COMPONENTS parts;
+    ZeroMemory(&parts, sizeof parts);
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = static_cast<DWORD>(-1);
+    parts.dwUrlPathLength = static_cast<DWORD>(-1);
+    parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    if (wide.empty() || !WinHttpCrackUrl(wide.c_str(), 0, 0, &parts)) return false;
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
+      return false;
+    std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+    std::wstring object(parts.lpszUrlPath, parts.dwUrlPathLength + parts.dwExtraInfoLength);
+    if (object.empty()) object = L"/";
+
+    session_ = WinHttpOpen(L"Ruutix", kAccessTypeAutomaticProxy, WINHTTP_NO_PROXY_NAME,
+                           WINHTTP_NO_PROXY_BYPASS, 0);
+    if (!session_)
+      session_ = WinHttpOpen(L"Ruutix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                             WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+    if (!session_) return false;
+    connection_ = WinHttpConnect(session_, host.c_str(), parts.nPort, 0);
+    if (!connection_) return false;
+    DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
+    request_ = WinHttpOpenRequest(connection_, L"GET", object.c_str(), nullptr,
+                                  WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
+    if (!request_) return false;
+    DWORD redirects = kMaxRedirects;
+    WinHttpSetOption(request_, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects,
+                     sizeof redirects);
+    return true;
+  }
+
+  long Read(char* buffer, size_t capacity) override {
+    if (failed_) return -1;
+    if (ended_) return 0;
+    if (!sent_) {
+      sent_ = true;
+      if (!Send()) return Fail();
+    }
+    int left = LeftMs();
+    if (left <= 0) return Fail();
+    SetTimeouts(left);
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(request_, &available)) return Fail();
+    if (LeftMs() <= 0) return Fail();
+    if (available == 0) {
+      ended_ = true;
+      return 0;
+    }
+    DWORD wanted = available < capacity ? available : static_cast<DWORD>(capacity);
+    DWORD got = 0;
+    if (!WinHttpReadData(request_, buffer, wanted, &got)) return Fail();
+    if (got == 0) {
+      ended_ = true;
+      return 0;
+    }
+    body_started_ = true;
+    return static_cast<long>(got);
+  }
+
+ private:
+  // Every wait of the request, the wait for the reply's headers included.
+  void SetTimeouts(int ms) {
+    WinHttpSetTimeouts(request_, ms, ms, ms, ms);
+    DWORD value = static_cast<DWORD>(ms);
+    WinHttpSetOption(request_, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &value, sizeof value);
+  }
+
+  long Fail() {
+    failed_ = true;
+    return -1;
+  }
+
+  // What is left of the limit that applies now, in milliseconds.
+  int LeftMs() const {
+    int elapsed = static_cast<int>(MonotonicMs() - started_ms_);
+    int limit = body_started_ ? limits_.total_ms : limits_.first_byte_ms;
+    if (limits_.total_ms < limit) limit = limits_.total_ms;
+    return limit - elapsed;
+  }
+
+  bool Send() {
+    int left = LeftMs();
+    if (left <= 0) return false;
+    SetTimeouts(left);
+    if (!WinHttpSendRequest(request_, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                            0, 0, 0))
+      return false;
+    if (!WinHttpReceiveResponse(request_, nullptr)) return false;
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!WinHttpQueryHeaders(request_, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
+                             WINHTTP_NO_HEADER_INDEX))
+      return false;
+    return status == 200;
+  }
+
+  DownloadLimits limits_;
+  uint32_t started_ms_;
+  HINTERNET session_ = nullptr;
+  HINTERNET connection_ = nullptr;
+  HINTERNET request_ = nullptr;
+  bool sent_ = false;
+  bool body_started_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits) {
+  std::unique_ptr<WinHttpDownload> download(new WinHttpDownload(limits));
+  if (!download->Open(url)) return nullptr;
+  return std::unique_ptr<ByteSource>(download.release());
+}
+
+bool TrustOnlyCaFileForTests(const char*) { return false; }
+
+}  // namespace platform

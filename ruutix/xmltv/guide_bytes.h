@@ -1,0 +1,20 @@
+// A guide's XML bytes from its raw source: unpacked when the source begins
+// with gzip's two magic bytes (whatever its name), and failed once more
+// than kGuideByteLimit bytes of XML have come.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+
+#include "platform/byte_source.h"
+
+namespace ruutix {
+
+const uint64_t kGuideByteLimit = uint64_t{512} << 20;
+
+std::unique_ptr<platform::ByteSource> OpenGuideBytes(std::unique_ptr<platform::ByteSource> raw,
+                                                     uint64_t limit = kGuideByteLimit);
+
+}  // namespace ruutix

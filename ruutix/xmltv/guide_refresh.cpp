@@ -1,0 +1,87 @@
+#include "ruutix/xmltv/guide_refresh.h"
+
+#include <string.h>
+
+#include <utility>
+
+#include "platform/file_source.h"
+#include "platform/guide_download.h"
+#include "platform/local_time.h"
+#include "platform/xml_events.h"
+#include "ruutix/xmltv/guide_bytes.h"
+#include "ruutix/xmltv/guide_reader.h"
+
+namespace ruutix {
+
+namespace {
+
+bool StartsWithFolded(const char* text, const char* prefix) {
+  for (; *prefix; ++text, ++prefix) {
+    char c = *text;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != *prefix) return false;
+  }
+  return true;
+}
+
+bool AnySelected(const ListingSettings& settings, const ChannelRecords& records) {
+  for (int p = 1; p <= records.tags.LastSlot(); ++p)
+    if (settings.channels.selected[p]) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsGuideUrl(const char* source) {
+  return StartsWithFolded(source, "http://") || StartsWithFolded(source, "https://");
+}
+
+GuideRefresh::GuideRefresh(const char* source, const ChannelMap& map, bool map_ok)
+    : to_local(&platform::UtcToLocalWallTime), source_(source), map_(map), map_ok_(map_ok) {}
+
+std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source) {
+  if (IsGuideUrl(source))
+    return platform::OpenDownload(source, platform::DownloadLimits{kGuideFirstByteMs, kGuideTotalMs});
+  return platform::OpenFileSource(source);
+}
+
+bool GuideRefresh::Refresh(const ListingSettings& settings, ChannelRecords* records,
+                           platform::LocalNowFn local_clock) {
+  // Nothing is opened when nothing is to be read.
+  if (!AnySelected(settings, *records)) return true;
+  if (!map_ok_) return false;
+  return RefreshFrom(OpenGuideSource(source_.c_str()), settings, records, local_clock);
+}
+
+bool GuideRefresh::RefreshFrom(std::unique_ptr<platform::ByteSource> raw,
+                               const ListingSettings& settings, ChannelRecords* records,
+                               platform::LocalNowFn local_clock) {
+  if (!AnySelected(settings, *records)) return true;  // nothing to read for
+  if (!map_ok_) return false;
+
+  const int64_t tv_day = TvDayOf(local_clock());
+  int64_t keep_from, keep_until;
+  KeepWindow(tv_day, to_local, &keep_from, &keep_until);
+
+  std::unique_ptr<platform::ByteSource> bytes = OpenGuideBytes(std::move(raw));
+  if (!bytes) return false;
+  std::unique_ptr<GuideReader> reader(
+      new GuideReader(map_, records->tags, settings.channels, keep_from, keep_until));
+  if (platform::ParseXml(bytes.get(), reader.get(), kGuideMaxDepth) != platform::kXmlOk)
+    return false;
+  bytes.reset();
+  if (!reader->IsGuide()) return false;
+
+  // Built aside, put in place only when some channel has programmes.
+  std::string built[kSlotCount];
+  bool any = false;
+  for (int p = 1; p <= records->tags.LastSlot(); ++p) {
+    if (!settings.channels.selected[p]) continue;
+    any = builder_.Build(reader->ChannelOfSlot(p), tv_day, settings, to_local, &built[p]) || any;
+  }
+  if (!any) return false;
+  for (int p = 1; p < kSlotCount; ++p) records->record[p].swap(built[p]);
+  return true;
+}
+
+}  // namespace ruutix

@@ -1,0 +1,60 @@
+// The refresh stage in guide mode: one streamed read of the guide (a file
+// or an http(s) URL, gzipped or not) rebuilds the records of the selected
+// slots for the current TV day and the next. A source that cannot be read,
+// fetched or parsed, a map that could not be read, or a guide in which no
+// selected channel has a programme in those days fails the refresh and
+// leaves every record as it was.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/byte_source.h"
+#include "platform/clock.h"
+#include "ruutix/refresh/channel_records.h"
+#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/xmltv/channel_map.h"
+#include "ruutix/xmltv/guide_records.h"
+
+namespace ruutix {
+
+// The most that a URL's reply may take: until its first byte, and in all.
+const int kGuideFirstByteMs = 30 * 1000;
+const int kGuideTotalMs = 5 * 60 * 1000;
+// Elements nested deeper than this fail the read.
+const int kGuideMaxDepth = 64;
+
+// Whether `source` is an http:// or https:// URL (either case).
+bool IsGuideUrl(const char* source);
+
+// The raw bytes of `source`: its download when it is a URL (with the
+// budgets above), else the file. Null when it cannot be opened.
+std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source);
+
+class GuideRefresh {
+ public:
+  // `map_ok` false: the map file could not be read (every refresh fails).
+  GuideRefresh(const char* source, const ChannelMap& map, bool map_ok);
+
+  bool Refresh(const ListingSettings& settings, ChannelRecords* records,
+               platform::LocalNowFn local_clock);
+  // The same from the raw bytes of a source already opened (null: the
+  // source could not be opened).
+  bool RefreshFrom(std::unique_ptr<platform::ByteSource> raw, const ListingSettings& settings,
+                   ChannelRecords* records, platform::LocalNowFn local_clock);
+
+  const std::string& source() const { return source_; }
+  const ChannelMap& map() const { return map_; }
+  bool map_ok() const { return map_ok_; }
+
+  // The UTC to local conversion (the system's; tests may set another).
+  UtcToLocalFn to_local;
+
+ private:
+  std::string source_;
+  ChannelMap map_;
+  bool map_ok_;
+  GuideRecords builder_;
+};
+
+}  // namespace ruutix

@@ -1,0 +1,79 @@
+#include "ruutix/xmltv/guide_survey.h"
+
+#include <memory>
+
+#include "civil/civil_date.h"
+#include "platform/xml_events.h"
+#include "ruutix/refresh/slot_tags.h"
+#include "ruutix/xmltv/guide_bytes.h"
+#include "ruutix/xmltv/guide_reader.h"
+#include "ruutix/xmltv/guide_refresh.h"
+
+namespace ruutix {
+
+namespace {
+
+const char* FailureOf(platform::XmlParseResult result) {
+  switch (result) {
+    case platform::kXmlOk: return "";
+    case platform::kXmlReadFailed: return "could not be read or fetched to its end";
+    case platform::kXmlMalformed: return "is not well-formed XML";
+    case platform::kXmlEntitiesRefused: return "declares entities (refused)";
+    case platform::kXmlTooDeep: return "nests elements too deep";
+    case platform::kXmlStopped: return "is no XMLTV guide";
+    case platform::kXmlUnavailable: return "could not be parsed: no XML parser";
+  }
+  return "could not be parsed";
+}
+
+}  // namespace
+
+GuideSurvey SurveyGuide(const char* source, const ChannelMap& map,
+                        const platform::LocalDateTime& now, UtcToLocalFn to_local) {
+  GuideSurvey survey;
+  std::unique_ptr<SlotTags> tags(new SlotTags());
+  ChannelSelection selected = {};
+  for (const MapLine& line : map.lines()) {
+    tags->Add(line.tag.c_str());
+    int slot = tags->SlotOfTag(line.tag.c_str());
+    if (slot == 0 || selected.selected[slot]) continue;
+    selected.selected[slot] = true;
+    TagSurvey t;
+    t.tag = line.tag;
+    survey.tags.push_back(t);
+  }
+
+  const int64_t tv_day = TvDayOf(now);
+  int64_t keep_from, keep_until;
+  KeepWindow(tv_day, to_local, &keep_from, &keep_until);
+  std::unique_ptr<platform::ByteSource> bytes = OpenGuideBytes(OpenGuideSource(source));
+  if (!bytes) {
+    survey.failure = "cannot be opened";
+    return survey;
+  }
+  std::unique_ptr<GuideReader> reader(new GuideReader(map, *tags, selected, keep_from, keep_until));
+  platform::XmlParseResult result = platform::ParseXml(bytes.get(), reader.get(), kGuideMaxDepth);
+  if (result != platform::kXmlOk || reader->too_many()) {
+    survey.failure = reader->too_many() ? "holds too many programmes" : FailureOf(result);
+    return survey;
+  }
+  if (!reader->IsGuide()) {
+    survey.failure = "is no XMLTV guide with programmes";
+    return survey;
+  }
+
+  civil::Date first = civil::CivilFromDays(tv_day);
+  civil::Date third = civil::CivilFromDays(tv_day + 2);
+  const int64_t from = UtcOfLocal(first.year, first.month, first.day, 5, 0, to_local);
+  const int64_t until = UtcOfLocal(third.year, third.month, third.day, 5, 0, to_local);
+  for (TagSurvey& t : survey.tags) {
+    const GuideChannel* channel = reader->ChannelOfSlot(tags->SlotOfTag(t.tag.c_str()));
+    if (!channel) continue;
+    t.channel_id = channel->id;
+    for (const GuideProgramme& p : channel->programmes)
+      if (p.start >= from && p.start < until) ++t.programmes;
+  }
+  return survey;
+}
+
+}  // namespace ruutix

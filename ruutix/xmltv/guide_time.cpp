@@ -1,0 +1,96 @@
+#include "ruutix/xmltv/guide_time.h"
+
+#include <string.h>
+
+#include "civil/civil_date.h"
+
+namespace ruutix {
+
+namespace {
+
+struct ZoneName {
+  const char* name;
+  int offset_minutes;
+};
+
+const ZoneName kZoneNames[] = {
+    {"UTC", 0},   {"GMT", 0},    {"BST", 60},  {"CET", 60},   {"CEST", 120},
+    {"EET", 120}, {"EEST", 180}, {"WET", 0},   {"WEST", 60},
+};
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int Digits(const char* text, int count) {
+  int value = 0;
+  for (int i = 0; i < count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+// Upper-case `name` against `text` in any case.
+bool SameLetters(const char* name, const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
+// The zone's offset east of UTC in minutes.
+bool ZoneOffset(const char* zone, size_t length, int* minutes) {
+  if (length == 5 && (zone[0] == '+' || zone[0] == '-')) {
+    for (int i = 1; i < 5; ++i)
+      if (!IsDigit(zone[i])) return false;
+    int hours = Digits(zone + 1, 2), mins = Digits(zone + 3, 2);
+    if (hours > 14 || mins > 59) return false;
+    *minutes = (zone[0] == '-' ? -1 : 1) * (hours * 60 + mins);
+    return true;
+  }
+  for (const ZoneName& z : kZoneNames)
+    if (strlen(z.name) == length && SameLetters(z.name, zone, length)) {
+      *minutes = z.offset_minutes;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+bool ParseGuideTime(const char* text, int64_t* utc_seconds) {
+  if (!text) return false;
+  // Up to two words between blanks: the digits and the zone.
+  const char* words[2];
+  size_t lengths[2];
+  int count = 0;
+  for (const char* c = text; *c;) {
+    if (IsSpace(*c)) {
+      ++c;
+      continue;
+    }
+    if (count == 2) return false;
+    const char* start = c;
+    while (*c && !IsSpace(*c)) ++c;
+    words[count] = start;
+    lengths[count++] = static_cast<size_t>(c - start);
+  }
+  if (count == 0) return false;
+  size_t n = lengths[0];
+  if (n < 4 || n > 14 || n % 2 != 0) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!IsDigit(words[0][i])) return false;
+  char full[15] = "00000101000000";
+  memcpy(full, words[0], n);
+  int offset = 0;
+  if (count == 2 && !ZoneOffset(words[1], lengths[1], &offset)) return false;
+
+  int year = Digits(full, 4), month = Digits(full + 4, 2), day = Digits(full + 6, 2);
+  int hour = Digits(full + 8, 2), minute = Digits(full + 10, 2), second = Digits(full + 12, 2);
+  if (year < 1 || month < 1 || month > 12 || !civil::IsValidDate(year, month, day)) return false;
+  if (hour > 23 || minute > 59 || second > 59) return false;
+  int64_t days = civil::DaysFromCivil(year, month, day);
+  *utc_seconds = days * 86400 + hour * 3600 + minute * 60 + second - offset * 60;
+  return true;
+}
+
+}  // namespace ruutix

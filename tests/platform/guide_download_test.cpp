@@ -1,0 +1,109 @@
+// The download twins (libcurl natively, WinHTTP under Windows) against the
+// driver's test servers on 127.0.0.1. TWINS_HTTP_PORT and TWINS_HTTPS_PORT
+// name them; TWINS_CA_FILE is the https server's own certificate.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "platform/guide_download.h"
+#include "platform/monotonic_clock.h"
+
+namespace {
+
+// The body the servers send for /guide: 300,000 bytes of a fixed pattern.
+std::string GuideBody() {
+  std::string body(300000, '\0');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7) % 251);
+  return body;
+}
+
+std::string Url(const char* scheme, const char* port_variable, const char* path) {
+  const char* port = getenv(port_variable);
+  return std::string(scheme) + "://127.0.0.1:" + (port ? port : "0") + path;
+}
+
+struct Outcome {
+  bool ok;
+  std::string body;
+  uint32_t ms;
+};
+
+Outcome Download(const std::string& url, platform::DownloadLimits limits) {
+  uint32_t started = platform::MonotonicMs();
+  std::unique_ptr<platform::ByteSource> source = platform::OpenDownload(url.c_str(), limits);
+  Outcome outcome{false, std::string(), 0};
+  if (source) {
+    char buffer[1000];
+    long count;
+    while ((count = source->Read(buffer, sizeof buffer)) > 0) outcome.body.append(buffer, count);
+    outcome.ok = count == 0;
+    EXPECT_EQ(count, source->Read(buffer, sizeof buffer)) << "the end is kept";
+  }
+  outcome.ms = platform::MonotonicMs() - started;
+  return outcome;
+}
+
+class GuideDownload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("TWINS_HTTP_PORT")) GTEST_SKIP() << "run by test_platform_twins.py";
+  }
+};
+
+TEST_F(GuideDownload, HttpCases) {
+  const platform::DownloadLimits roomy{10000, 30000};
+  struct Case {
+    const char* path;
+    platform::DownloadLimits limits;
+    bool ok;
+    uint32_t max_ms;
+  } cases[] = {
+      {"/guide", roomy, true, 10000},
+      {"/redirect", roomy, true, 10000},     // 302 to /guide
+      {"/redirect-twice", roomy, true, 10000},
+      {"/redirect-loop", roomy, false, 10000},
+      {"/missing", roomy, false, 10000},     // 404 with a body
+      {"/server-error", roomy, false, 10000},
+      {"/empty", roomy, true, 10000},        // 200 with no body
+      {"/silent", {1000, 5000}, false, 4000},    // no reply at all
+      {"/trickle", {1000, 2000}, false, 5000},   // one byte every 100 ms
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Outcome got = Download(Url("http", "TWINS_HTTP_PORT", c.path), c.limits);
+    EXPECT_EQ(c.ok, got.ok);
+    EXPECT_LT(got.ms, c.max_ms);
+    if (c.ok) {
+      EXPECT_EQ(strcmp(c.path, "/empty") == 0 ? std::string() : GuideBody(), got.body);
+    }
+  }
+}
+
+TEST_F(GuideDownload, OnlyHttpUrls) {
+  const platform::DownloadLimits limits{1000, 1000};
+  for (const char* url : {"ftp://127.0.0.1/guide", "C:\\guide.xml", "", "file:///etc/hosts"})
+    EXPECT_FALSE(platform::OpenDownload(url, limits)) << url;
+}
+
+TEST_F(GuideDownload, HttpsChecksTheCertificate) {
+  const platform::DownloadLimits limits{10000, 30000};
+  std::string url = Url("https", "TWINS_HTTPS_PORT", "/guide");
+  // Not signed by an authority the system trusts: refused.
+  EXPECT_FALSE(Download(url, limits).ok);
+  const char* ca = getenv("TWINS_CA_FILE");
+  ASSERT_TRUE(ca);
+  if (!platform::TrustOnlyCaFileForTests(ca)) return;  // no such seam in this build
+  Outcome trusted = Download(url, limits);
+  EXPECT_TRUE(trusted.ok);
+  EXPECT_EQ(GuideBody(), trusted.body);
+  // Trusted, but sent on to plain http: refused.
+  EXPECT_FALSE(Download(Url("https", "TWINS_HTTPS_PORT", "/to-plain"), limits).ok);
+  // Trusted, but for another name than the URL's: refused.
+  EXPECT_FALSE(Download(Url("https", "TWINS_HTTPS_PORT", "/guide").replace(8, 9, "localhost"),
+                        limits).ok);
+  platform::TrustOnlyCaFileForTests(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+"""Runs the OS-layer twins' test program (natively, or the .exe under Wine)
+beside its test servers on 127.0.0.1: plain http, and https with a
+certificate of its own made here with openssl. The servers stop with this
+script; a request that stalls on purpose gives up after 20 seconds.
+"""
+import http.server
+import os
+import shutil
+import ssl
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+
+import import_paths  # noqa: F401
+import harness
+
+GUIDE = bytes((i * 7) % 251 for i in range(300000))
+STALL_SECONDS = 20
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def reply(self, status, body, headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        path = self.path
+        if path == "/guide":
+            self.reply(200, GUIDE, [("Content-Type", "application/xml")])
+        elif path == "/redirect":
+            self.reply(302, b"moved", [("Location", "/guide")])
+        elif path == "/redirect-twice":
+            self.reply(301, b"", [("Location", "/redirect")])
+        elif path == "/to-plain":
+            self.reply(302, b"", [("Location", "http://127.0.0.1:%s/guide"
+                                   % os.environ["TWINS_HTTP_PORT"])])
+        elif path.startswith("/redirect-loop"):
+            self.reply(302, b"", [("Location", path + "x")])
+        elif path == "/missing":
+            self.reply(404, b"<tv></tv>")
+        elif path == "/server-error":
+            self.reply(500, b"<tv></tv>")
+        elif path == "/empty":
+            self.reply(200, b"")
+        elif path == "/silent":
+            time.sleep(STALL_SECONDS)
+        elif path == "/trickle":
+            self.send_response(200)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            deadline = time.monotonic() + STALL_SECONDS
+            try:
+                while time.monotonic() < deadline:
+                    self.wfile.write(b"<")
+                    self.wfile.flush()
+                    time.sleep(0.1)
+            except OSError:
+                pass
+        else:
+            self.reply(404, b"")
+
+
+def serve(context=None):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    if context:
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def make_certificate(folder):
+    key = os.path.join(folder, "key.pem")
+    cert = os.path.join(folder, "cert.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-keyout", key, "-out", cert], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return key, cert
+
+
+class PlatformTwins(unittest.TestCase):
+    def test_twins(self):
+        b = harness.build()
+        folder = tempfile.mkdtemp(prefix="twins_", dir=b.tmp_dir())
+        try:
+            key, cert = make_certificate(folder)
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(cert, key)
+            plain = serve()
+            os.environ["TWINS_HTTP_PORT"] = str(plain.server_address[1])
+            secure = serve(context)
+            env = dict(os.environ)
+            for name in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                         "all_proxy", "ALL_PROXY"):
+                env.pop(name, None)
+            env.update({
+                "TZ": "Europe/Helsinki",
+                "TWINS_HOME": b.host_path(folder),
+                "TWINS_HTTP_PORT": str(plain.server_address[1]),
+                "TWINS_HTTPS_PORT": str(secure.server_address[1]),
+                "TWINS_CA_FILE": b.host_path(cert),
+                "TEST_SOURCE_DIR": b.host_path(b.source),
+            })
+            env.pop("PLUGIN_REGISTRY", None)
+            if b.windows:
+                command = b.wine_command(os.path.join(b.bin, "platform_twins_test.exe"))
+            else:
+                command = [os.path.join(b.bin, "platform_twins_test")]
+            done = subprocess.run(command, env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=180)
+            output = done.stdout.decode("utf-8", "replace")
+            print(output)
+            self.assertEqual(0, done.returncode, output[-3000:])
+            self.assertNotIn("[  SKIPPED ]", output)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    harness.main()

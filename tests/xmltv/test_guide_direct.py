@@ -1,0 +1,347 @@
+"""Ruutix reading a guide itself (XmltvSource), through plughost and the
+real library: natively under libfaketime, under Wine the file-clock build
+(stepped_host.py), on the case's clock in Helsinki time.
+
+The rows and percentages wanted are worked out from the guide alone, as in
+test_xmltv_guides.py: the guides of that test (a feed, a grabber's output,
+the format's own examples), the summer-time changes of March and October
+(programmes before, across and after the change, in UTC, in numeric zones
+and in zone names), and a guide in ISO-8859-1. Then the guide at an http
+URL of a server on 127.0.0.1: served, redirected, missing (404), and a
+server that stops answering after its first reply (the refresh gives up in
+bounded time and the records already read are kept). Last, plughost's
+describe mode: the source, the map and the tags the guide feeds.
+"""
+import datetime
+import http.server
+import os
+import shutil
+import socketserver
+import tempfile
+import threading
+import time
+import unittest
+
+import import_paths  # noqa: E402,F401
+import harness  # noqa: E402
+from stepped_host import SteppedHost  # noqa: E402
+import test_xmltv_guides as guides  # noqa: E402
+
+NO_DATA = b"VIRHE: Ohjelmatietoja ei kyetty hakemaan"
+
+
+def march_guide():
+    """Summer time begins on 2026-03-29 at 03:00 EET (01:00 UTC): the same
+    moments in UTC, in numeric zones and in zone names, one channel each."""
+    def programme(channel, start, stop, title):
+        return ('  <programme start="%s" stop="%s" channel="%s"><title>%s</title></programme>\n'
+                % (start, stop, channel, title))
+    rows = [
+        # UTC without a zone.
+        ("YleTV1.fi", "20260328190000", "20260328233000", "Ilta"),
+        ("YleTV1.fi", "20260328233000", "20260329003000", "Ennen"),
+        ("YleTV1.fi", "20260329003000", "20260329013000", "Yli vaihdon"),
+        ("YleTV1.fi", "20260329013000", "20260329023000", "J\u00e4lkeen"),
+        ("YleTV1.fi", "20260329023000", "20260329040000", "Aamu"),
+        # Numeric zones: winter time before the change, summer time after.
+        ("YleTV2.fi", "20260328210000 +0200", "20260329013000 +0200", "Ilta"),
+        ("YleTV2.fi", "20260329013000 +0200", "20260329023000 +0200", "Ennen"),
+        ("YleTV2.fi", "20260329023000 +0200", "20260329043000 +0300", "Yli vaihdon"),
+        ("YleTV2.fi", "20260329043000 +0300", "20260329053000 +0300", "J\u00e4lkeen"),
+        ("YleTV2.fi", "20260329053000 +0300", "20260329070000 +0300", "Aamu"),
+        # Zone names, starts without seconds.
+        ("MTV3.fi", "202603281900 UTC", "202603282330 GMT", "Ilta"),
+        ("MTV3.fi", "202603282330 GMT", "202603290230 EET", "Ennen"),
+        ("MTV3.fi", "202603290230 EET", "202603290430 EEST", "Yli vaihdon"),
+        ("MTV3.fi", "202603290430 EEST", "202603290530 EEST", "J\u00e4lkeen"),
+        ("MTV3.fi", "202603290530 EEST", "202603290700 EEST", "Aamu"),
+    ]
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<tv>\n'
+            + "".join(programme(*r) for r in rows) + "</tv>\n")
+
+
+def october_guide():
+    """Summer time ends on 2026-10-25 at 04:00 EEST (01:00 UTC), local 03:00
+    to 04:00 comes twice."""
+    def programme(channel, start, stop, title):
+        return ('  <programme start="%s" stop="%s" channel="%s"><title>%s</title></programme>\n'
+                % (start, stop, channel, title))
+    rows = [
+        ("YleTV1.fi", "20261024190000", "20261024233000", "Ilta"),
+        ("YleTV1.fi", "20261024233000", "20261025003000", "Ennen"),
+        ("YleTV1.fi", "20261025003000", "20261025013000", "Yli vaihdon"),
+        ("YleTV1.fi", "20261025013000", "20261025023000", "J\u00e4lkeen"),
+        ("YleTV1.fi", "20261025023000", "20261025040000", "Aamu"),
+        ("YleTV2.fi", "20261024220000 +0300", "20261025023000 +0300", "Ilta"),
+        ("YleTV2.fi", "20261025023000 +0300", "20261025033000 +0300", "Ennen"),
+        ("YleTV2.fi", "20261025033000 +0300", "20261025033000 +0200", "Yli vaihdon"),
+        ("YleTV2.fi", "20261025033000 +0200", "20261025043000 +0200", "J\u00e4lkeen"),
+        ("YleTV2.fi", "20261025043000 +0200", "20261025060000 +0200", "Aamu"),
+        ("MTV3.fi", "20261024220000 EEST", "20261025023000 EEST", "Ilta"),
+        ("MTV3.fi", "20261025023000 EEST", "20261025033000 EEST", "Ennen"),
+        ("MTV3.fi", "20261025033000 EEST", "20261025033000 EET", "Yli vaihdon"),
+        ("MTV3.fi", "20261025033000 EET", "20261025043000 EET", "J\u00e4lkeen"),
+        ("MTV3.fi", "20261025043000 EET", "20261025060000 EET", "Aamu"),
+    ]
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<tv>\n'
+            + "".join(programme(*r) for r in rows) + "</tv>\n")
+
+
+def latin1_guide():
+    """Declared ISO-8859-1 (written in it): letters of Latin-1, a sign
+    Windows-1252 has at the same place."""
+    return """<?xml version="1.0" encoding="ISO-8859-1"?>
+<tv>
+  <channel id="YleTV1.fi"><display-name>Yle TV1</display-name></channel>
+  <programme start="20260310040000 +0200" stop="20260310060000 +0200" channel="YleTV1.fi"><title lang="fi">\u00c4\u00e4nekosken s\u00e4\u00e4</title></programme>
+  <programme start="20260310060000 +0200" stop="20260310070000 +0200" channel="YleTV1.fi"><title lang="sv">\u00c5lands r\u00f6st \u00a9 \u00bd</title></programme>
+  <programme start="20260310070000 +0200" stop="20260310080000 +0200" channel="YleTV1.fi"><title lang="fi">M\u00fcnchen \u00d7 Z\u00fcrich</title></programme>
+</tv>
+"""
+
+
+# (name, guide, local time); every case of test_xmltv_guides.py too.
+CASES = [
+    ("March: before the change", march_guide, "2026-03-29 02:00"),
+    ("March: the programme across it, before", march_guide, "2026-03-29 02:59"),
+    ("March: across it, after", march_guide, "2026-03-29 04:00"),
+    ("March: after the change", march_guide, "2026-03-29 04:45"),
+    ("March: the TV day after it", march_guide, "2026-03-29 05:40"),
+    ("October: before the change", october_guide, "2026-10-25 02:45"),
+    ("October: after the repeated hour", october_guide, "2026-10-25 04:10"),
+    ("October: the TV day after it", october_guide, "2026-10-25 05:10"),
+    ("ISO-8859-1", latin1_guide, "2026-03-10 05:10"),
+] + guides.CASES
+
+
+# ProgressBar reckons in the records' wall-clock minutes, in guide mode as in
+# site mode: while a programme runs across a change, its share is of the
+# wall-clock minutes (02:30-04:30 is 120 of them), not of the 60 that pass.
+WALL_CLOCK_PERCENT = {
+    "March: the programme across it, before": b" 24",  # 02:59: 29 of 120
+    "March: across it, after": b" 75",                  # 04:00: 90 of 120
+}
+
+
+def encoded(guide):
+    declared = "ISO-8859-1" if 'encoding="ISO-8859-1"' in guide else "UTF-8"
+    return guide.encode(declared)
+
+
+def wanted(guide, when):
+    now = datetime.datetime.fromisoformat(when).replace(tzinfo=guides.HELSINKI)
+    # The computation parses the text as UTF-8, whatever the file is in.
+    return guides.expected(guide.replace('encoding="ISO-8859-1"', 'encoding="UTF-8"'), now)
+
+
+class GuideServer:
+    """http on 127.0.0.1: /guide.xml the guide, /moved a redirect to it,
+    /once the guide the first time and after that headers with no body,
+    /stall such headers always, anything else 404. Stops by itself after `lifetime` seconds."""
+
+    def __init__(self, body, lifetime=150):
+        self.body = body
+        self.calls = 0
+        self.stop_stalling = threading.Event()
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                outer.calls += 1
+                if self.path == "/moved":
+                    self.send_response(302)
+                    self.send_header("Location", "/guide.xml")
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                elif self.path == "/guide.xml" or (self.path == "/once" and outer.calls == 1):
+                    self.send_response(200)
+                    self.send_header("Content-Type", "application/xml")
+                    self.send_header("Content-Length", str(len(outer.body)))
+                    self.end_headers()
+                    self.wfile.write(outer.body)
+                elif self.path in ("/once", "/stall"):
+                    self.send_response(200)
+                    self.send_header("Content-Length", str(len(outer.body)))
+                    self.end_headers()
+                    self.wfile.flush()
+                    outer.stop_stalling.wait(lifetime)
+                else:
+                    self.send_error(404)
+
+            def log_message(self, *args):
+                pass
+
+        class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+            daemon_threads = True
+
+        self.server = Server(("127.0.0.1", 0), Handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.timer = threading.Timer(lifetime, self.stop)
+        self.timer.daemon = True
+
+    def url(self, path):
+        return "http://127.0.0.1:%d%s" % (self.server.server_address[1], path)
+
+    def __enter__(self):
+        self.thread.start()
+        self.timer.start()
+        return self
+
+    def stop(self):
+        self.stop_stalling.set()
+        self.server.shutdown()
+        self.server.server_close()
+
+    def __exit__(self, *exc):
+        self.timer.cancel()
+        self.stop()
+
+
+class GuideReadDirectly(unittest.TestCase):
+    def setUp(self):
+        self.build = harness.build()
+        self.folder = tempfile.mkdtemp(dir=self.build.tmp_dir())
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        os.makedirs(os.path.join(self.folder, "plugins"))
+
+    def write_guide(self, guide):
+        path = os.path.join(self.folder, "guide.xml")
+        with open(path, "wb") as f:
+            f.write(encoded(guide))
+        return self.build.host_path(path)
+
+    def use_source(self, source, extra=None):
+        values = {"XmltvSource": source}
+        values.update(extra or {})
+        self.build.set_registry({
+            harness.HOST_KEY: {"DirPath": self.build.host_path(self.folder)},
+            harness.SITE_KEY: values,
+        })
+
+    def shown(self, whens):
+        """[(listing, [progress per tag])] at each time of `whens`, in one host."""
+        calls = []
+        for _ in whens:
+            calls.append(["RunMeInBackground", str(guides.ROWS), "e", "e", "", guides.LAYOUT])
+            calls += [["ProgressBar", tag] for tag in guides.TAGS]
+        host = SteppedHost(self.build, "Ruutix", whens[0] + ":00", calls)
+        out = []
+        for i, when in enumerate(whens):
+            if i:
+                host.step(when + ":00")
+            listing = host.answer()
+            bars = []
+            for _ in guides.TAGS:
+                host.step()
+                bars.append(host.answer())
+            out.append((listing, bars))
+        host.finish()
+        return out
+
+    def assertShows(self, guide, when, got, percent=None):
+        want = wanted(guide, when)
+        listing, bars = got
+        self.assertEqual(b"%b#%b".join(want[tag][0] for tag in guides.TAGS), listing)
+        self.assertEqual([percent or want[tag][1] for tag in guides.TAGS], bars)
+
+    def test_the_computation_agrees_with_rows_worked_by_hand(self):
+        by_hand = [
+            (march_guide, "2026-03-29 04:00", "[yle2]",
+             b"02:30 Yli vaihdon%b04:30 J\xe4lkeen%b05:30 Aamu%b", b" 50"),
+            (october_guide, "2026-10-25 04:10", "[mtv3]",
+             b"03:30 J\xe4lkeen%b04:30 Aamu%b06:00 -%b", b" 67"),
+            (latin1_guide, "2026-03-10 05:10", "[yle1]",
+             b"04:00 \xc4\xe4nekosken s\xe4\xe4%b06:00 \xc5lands r\xf6st \xa9 \xbd%b"
+             b"07:00 M\xfcnchen \xd7 Z\xfcrich%b", b" 58"),
+        ]
+        for guide, when, tag, rows, percent in by_hand:
+            with self.subTest(when=when, tag=tag):
+                self.assertEqual((rows, percent), wanted(guide(), when)[tag])
+
+    def test_guides_at_fixed_times(self):
+        for name, guide, when in CASES:
+            with self.subTest(case=name, now=when):
+                self.use_source(self.write_guide(guide()))
+                self.assertShows(guide(), when, self.shown([when])[0],
+                                 WALL_CLOCK_PERCENT.get(name))
+
+    def test_a_guide_at_an_http_url_and_through_a_redirect(self):
+        guide = guides.feed_guide()
+        when = "2026-03-10 05:40"
+        with GuideServer(encoded(guide)) as server:
+            for path in ("/guide.xml", "/moved"):
+                with self.subTest(path=path):
+                    self.use_source(server.url(path))
+                    self.assertShows(guide, when, self.shown([when])[0])
+
+    def test_a_missing_guide_fails_the_refresh(self):
+        with GuideServer(b"") as server:
+            self.use_source(server.url("/missing.xml"))
+            listing, _ = self.shown(["2026-03-10 05:40"])[0]
+        self.assertEqual(NO_DATA, listing)
+
+    def test_a_stalled_server_is_given_up_in_bounded_time(self):
+        with GuideServer(b"<tv>") as server:
+            self.use_source(server.url("/stall"))
+            began = time.monotonic()
+            listing, _ = self.shown(["2026-03-10 05:10"])[0]
+            took = time.monotonic() - began
+        self.assertEqual(NO_DATA, listing)
+        self.assertLess(took, 70)
+
+    def test_a_stalled_server_is_given_up_and_the_records_kept(self):
+        if self.build.windows:
+            # The file clock moves local time only; the refresh's six
+            # hours are reckoned on the system's UTC clock.
+            self.skipTest("the file clock does not move the refresh schedule")
+        guide = guides.feed_guide()
+        first, later = "2026-03-10 05:10", "2026-03-10 11:20"
+        with GuideServer(encoded(guide)) as server:
+            self.use_source(server.url("/once"))
+            began = time.monotonic()
+            shown = self.shown([first, later])
+            took = time.monotonic() - began
+            self.assertEqual(2, server.calls)
+        self.assertShows(guide, first, shown[0])
+        # The second refresh (six hours on) waited for a body that never
+        # came: the first reading is what the listing still shows.
+        self.assertShows(guide, later, shown[1])
+        self.assertLess(took, 100)
+
+    def test_describe_names_the_source_the_map_and_the_tags_fed(self):
+        map_path = os.path.join(self.folder, "map.tsv")
+        with open(map_path, "w", encoding="utf-8") as f:
+            f.write("# test map\n[yle1]\tYleTV1.fi\n[kutonen]\tKutonen.fi|Kutonen\n"
+                    "[jim]\tJim.fi\n")
+        guide = march_guide().replace(
+            "<tv>\n", '<tv>\n  <channel id="Kutonen.fi@HD"><display-name>Kutonen</display-name>'
+            '</channel>\n').replace(
+            "</tv>", '  <programme start="20260329120000" stop="20260329130000" '
+            'channel="Kutonen.fi@HD"><title>Leffa</title></programme>\n</tv>')
+        source = self.write_guide(guide)
+        for extra, map_line in (({}, "map: built-in"),
+                                ({"ChannelMap": self.build.host_path(map_path)},
+                                 "map: %s (ChannelMap)" % self.build.host_path(map_path))):
+            with self.subTest(map=map_line):
+                self.use_source(source, extra)
+                # No call: plughost describes the library.
+                out = SteppedHost(self.build, "Ruutix", "2026-03-29 04:00:00", []).finish()
+                lines = out.decode("cp1252").replace("\r\n", "\n").splitlines()
+                self.assertIn("source: XMLTV %s (XmltvSource)" % source, lines)
+                self.assertIn(map_line, lines)
+                self.assertFalse([l for l in lines if l.startswith("site:")])
+                fed = [l.split(",")[0] for l in lines if l.startswith("fed: ")]
+                self.assertEqual(["fed: [yle1] by YleTV1.fi", "fed: [kutonen] by Kutonen.fi@HD"],
+                                 [f for f in fed if "[yle1]" in f or "[kutonen]" in f])
+                absent = [l for l in lines if l.startswith("not in the guide: ")]
+                self.assertEqual(1, len(absent))
+                self.assertIn("[jim]", absent[0].split())
+                if not self.build.windows:
+                    # The count is of today's and tomorrow's TV days on the
+                    # library's clock (plughost's own under Wine is the system's).
+                    self.assertIn("fed: [yle1] by YleTV1.fi, 5 programmes today and tomorrow",
+                                  lines)
+
+
+if __name__ == "__main__":
+    harness.main()
