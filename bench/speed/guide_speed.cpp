@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "bench/speed/interleaved_timer.h"
@@ -191,12 +192,30 @@ std::vector<GuideFigure> MeasureGuideRefresh(const std::string& folder, int roun
   char what[128];
   snprintf(what, sizeof what, "guide, %.1f MB (%d channels, %d days), expat's bare parse, ms",
            static_cast<double>(bytes.size()) / 1e6, kChannels, kDays);
-  rows.push_back({what, 0, timer.Median(bare) * 1e3, "%.0f"});
+  // Each figure with the lowest and highest of its per-round values.
+  auto spread = [&timer](GuideFigure row, double (*of)(const InterleavedTimer&, int, int, int),
+                         int a, int b) {
+    row.lowest = row.highest = of(timer, a, b, 0);
+    for (int round = 1; round < timer.rounds(); ++round) {
+      double v = of(timer, a, b, round);
+      row.lowest = std::min(row.lowest, v);
+      row.highest = std::max(row.highest, v);
+    }
+    return row;
+  };
+  auto ms = [](const InterleavedTimer& t, int a, int, int round) {
+    return t.SampleOf(a, round) * 1e3;
+  };
+  auto ratio = [](const InterleavedTimer& t, int a, int b, int round) {
+    return t.SampleOf(a, round) / t.SampleOf(b, round);
+  };
+  rows.push_back(spread({what, 0, timer.Median(bare) * 1e3, "%.0f"}, ms, bare, bare));
   snprintf(what, sizeof what, "  guide refresh, %lu map tags shown, ms",
            static_cast<unsigned long>(map.lines().size()));
-  rows.push_back({what, 0, timer.Median(full) * 1e3, "%.0f"});
-  rows.push_back({"guide refresh / expat's bare parse of the same bytes", 1.5,
-                  timer.Median(full) / timer.Median(bare), "%.2f"});
+  rows.push_back(spread({what, 0, timer.Median(full) * 1e3, "%.0f"}, ms, full, full));
+  rows.push_back(spread({"guide refresh / expat's bare parse of the same bytes", 1.5,
+                         timer.Median(full) / timer.Median(bare), "%.2f"},
+                        ratio, full, bare));
   rows.push_back({"  memory before the guide refresh, MB", 0, before_kb / 1024.0, "%.1f"});
   if (peak_reset && before_kb > 0 && peak_kb > 0)
     rows.push_back({"guide refresh's peak memory above that before it, MB", 8,

@@ -14,6 +14,7 @@ struct GuideFigure {
   double aim;  // 0: the row only informs
   double measured;
   const char* format;
+  double lowest = 0, highest = 0;  // over the rounds; both 0 for a single reading
 };
 
 // Writes the guide into `folder`, measures, and gives the rows; empty (with

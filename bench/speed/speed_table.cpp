@@ -658,8 +658,10 @@ int main(int argc, char** argv) {
   // A refresh from a guide, on a timer of its own (its samples are long).
   if (!guide_folder.empty())
     for (const speed::GuideFigure& g : speed::MeasureGuideRefresh(guide_folder, 7)) {
-      if (g.aim > 0) ratio_row(g.what, g.aim, g.measured, g.format);
-      else info_row(g.what, g.measured, g.format);
+      const Measured m{g.measured, g.lowest == 0 && g.highest == 0 ? g.measured : g.lowest,
+                       g.lowest == 0 && g.highest == 0 ? g.measured : g.highest};
+      if (g.aim > 0) ratio_row(g.what, g.aim, m, g.format);
+      else info_row(g.what, m, g.format);
     }
   PrintTable(rows);
   printf("\n%.1f MB of pages in 27 pairs; each figure a median of %d interleaved samples,\n"
