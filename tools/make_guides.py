@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Makes the user guides from their one source, packaging/guide/guide.md:
 README.txt (English) and LUEMINUT.txt (Finnish) for the zip, in Windows
-text (Windows-1252, CR LF), and the user guide inside README.md.
+text (Windows-1252, CR LF), and docs/user-guide.md (English, Markdown).
 
-    make_guides.py --text en|fi OUTPUT       one guide as Windows text
-    make_guides.py --readme README.md        rewrites README.md's guide part
-    make_guides.py --check-readme README.md  exit 1 when that part is stale
+    make_guides.py --text en|fi OUTPUT                 one guide as Windows text
+    make_guides.py --markdown docs/user-guide.md       writes the Markdown guide
+    make_guides.py --check-markdown docs/user-guide.md exit 1 when it is stale
 
 The source is a small Markdown: headings (#, ##, ###), paragraphs, items
 ("- " or "1. ", continued by indented lines), fenced code blocks and
@@ -22,10 +22,9 @@ SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                       os.pardir, "packaging", "guide", "guide.md")
 WIDTH = 72
 LANGUAGES = ("en", "fi")
-README_BEGIN = ("<!-- The user guide, made by tools/make_guides.py from packaging/guide/guide.md"
-                " (the zip's README.txt and LUEMINUT.txt come from it too). Edit that file,"
-                " then run: python3 tools/make_guides.py --readme README.md -->")
-README_END = "<!-- End of the user guide made by tools/make_guides.py. -->"
+MARKDOWN_NOTE = ("<!-- Made by tools/make_guides.py from packaging/guide/guide.md (the zip's"
+                 " README.txt and LUEMINUT.txt come from it too). Edit that file, then run:"
+                 " python3 tools/make_guides.py --markdown docs/user-guide.md -->")
 
 HEADING = re.compile(r"^(#{1,3}) (.*)$")
 ITEM = re.compile(r"^(- |\d+\. )(.*)$")
@@ -180,9 +179,9 @@ def render_text(source, language):
 
 
 def render_markdown(source):
-    """The English guide as Markdown for README.md, one heading level down.
+    """The English guide as Markdown, after a note on where it comes from.
     A "<" outside code would be read as HTML there, so it is refused."""
-    out = []
+    out = [MARKDOWN_NOTE, ""]
     for kind, data in blocks(language_lines(source, "en")):
         if kind != "code":
             text = data[1] if kind == "heading" else " ".join(data[1])
@@ -190,7 +189,7 @@ def render_markdown(source):
                 raise GuideError("a \"<\" outside `code`: %r" % text)
         if kind == "heading":
             level, title = data
-            out.append("#" * (level + 1) + " " + title)
+            out.append("#" * level + " " + title)
         elif kind == "code":
             fence_indent, code = data
             pad = " " * fence_indent
@@ -208,15 +207,6 @@ def render_markdown(source):
 def windows_text(text):
     """Windows-1252 with CR LF; fails on a character Windows-1252 lacks."""
     return text.replace("\n", "\r\n").encode("cp1252")
-
-
-def readme_with_guide(readme, source):
-    """README.md's text with the part between the two marks made anew."""
-    begin, end = readme.find(README_BEGIN), readme.find(README_END)
-    if begin < 0 or end < begin:
-        raise GuideError("README.md lacks the marks of the user guide")
-    return (readme[:begin] + README_BEGIN + "\n\n" + render_markdown(source) + "\n"
-            + readme[end:])
 
 
 def code_spans(source, language):
@@ -270,25 +260,22 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--source", default=SOURCE)
     parser.add_argument("--text", nargs=2, metavar=("LANGUAGE", "OUTPUT"))
-    parser.add_argument("--readme", metavar="README")
-    parser.add_argument("--check-readme", metavar="README")
+    parser.add_argument("--markdown", metavar="OUTPUT")
+    parser.add_argument("--check-markdown", metavar="FILE")
     args = parser.parse_args()
     try:
         source = read_source(args.source)
         if args.text:
             with open(args.text[1], "wb") as f:
                 f.write(windows_text(render_text(source, args.text[0])))
-        for path in filter(None, [args.readme, args.check_readme]):
-            with open(path, encoding="utf-8", newline="\n") as f:
-                readme = f.read()
-            fresh = readme_with_guide(readme, source)
-            if path == args.check_readme:
-                if fresh != readme:
-                    sys.exit("%s: the user guide differs from %s; run make_guides.py --readme %s"
-                             % (path, args.source, path))
-            elif fresh != readme:
-                with open(path, "w", encoding="utf-8", newline="\n") as f:
-                    f.write(fresh)
+        if args.markdown:
+            with open(args.markdown, "w", encoding="utf-8", newline="\n") as f:
+                f.write(render_markdown(source))
+        if args.check_markdown:
+            with open(args.check_markdown, encoding="utf-8", newline="\n") as f:
+                if f.read() != render_markdown(source):
+                    sys.exit("%s differs from %s; run make_guides.py --markdown %s"
+                             % (args.check_markdown, args.source, args.check_markdown))
     except (GuideError, UnicodeEncodeError) as e:
         sys.exit("make_guides.py: %s" % e)
 

@@ -1,4 +1,4 @@
-"""The user guides and their one source: README.md's guide is what the
+"""The user guides and their one source: docs/user-guide.md is what the
 source makes, both languages name the same files and folders, and both
 render in Windows-1252."""
 import os
@@ -14,12 +14,13 @@ class Guides(unittest.TestCase):
     def setUpClass(cls):
         cls.source = make_guides.read_source()
 
-    def test_readme_holds_the_guide_made_from_the_source(self):
-        path = os.path.join(harness.build().source, "README.md")
+    def test_markdown_guide_is_the_one_made_from_the_source(self):
+        path = os.path.join(harness.build().source, "docs", "user-guide.md")
         with open(path, encoding="utf-8", newline="\n") as f:
-            readme = f.read()
-        self.assertEqual(make_guides.readme_with_guide(readme, self.source), readme,
-                         "README.md is stale: python3 tools/make_guides.py --readme README.md")
+            guide = f.read()
+        self.assertEqual(make_guides.render_markdown(self.source), guide,
+                         "docs/user-guide.md is stale: "
+                         "python3 tools/make_guides.py --markdown docs/user-guide.md")
 
     def test_both_languages_name_the_same_files_and_commands(self):
         self.assertEqual(make_guides.named_paths(self.source, "en"),
