@@ -27,7 +27,7 @@ if [ -n "$xmltv" ]; then
 fi
 
 # The site stops by itself after five minutes, and at the end of this script.
-/usr/bin/python3 tools/listings_site.py --port 18080 --lifetime 300 --log "$demo/site.log" &
+/usr/bin/python3 site/listings_site.py --port 18080 --lifetime 300 --log "$demo/site.log" &
 site=$!
 trap 'kill "$site" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -17,7 +17,7 @@ export TZ=${TZ:-Europe/Helsinki}
 # The file's first and last programme dates (local), from its start times.
 read -r first last < <(/usr/bin/python3 - "$file" <<'PY'
 import sys
-sys.path.insert(0, "tools")
+sys.path.insert(0, "site")
 import xmltv_read, xmltv_time
 doc = xmltv_read.read(sys.argv[1], lambda channels: {c for c, _ in channels})
 days = sorted(xmltv_time.local_time(p.start).date() for p in doc.programmes)
@@ -34,10 +34,10 @@ if [[ "$today" < "$first" || "$today" > "$last" ]]; then
     echo "(the file has no programmes for today: the clock is set to $first 20:15)"
 fi
 
-echo "\$ python3 tools/listings_site.py --xmltv $file --list-channels"
-/usr/bin/python3 tools/listings_site.py --xmltv "$file" --list-channels | head -20
+echo "\$ python3 site/listings_site.py --xmltv $file --list-channels"
+/usr/bin/python3 site/listings_site.py --xmltv "$file" --list-channels | head -20
 
-/usr/bin/python3 tools/listings_site.py --port 18080 --lifetime 300 --log "$demo/site.log" \
+/usr/bin/python3 site/listings_site.py --port 18080 --lifetime 300 --log "$demo/site.log" \
     --xmltv "$file" "${clock[@]}" &
 site=$!
 trap 'kill "$site" 2>/dev/null || true' EXIT

@@ -16,7 +16,7 @@ import random
 import sys
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "site"))
 import listings_pages as pages  # noqa: E402
 
 DATE = datetime.date(2026, 12, 23)

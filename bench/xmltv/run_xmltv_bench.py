@@ -26,8 +26,8 @@ import time
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = os.path.join(HERE, "..", "..", "tools")
-sys.path.insert(0, TOOLS)
+SITE = os.path.join(HERE, "..", "..", "site")
+sys.path.insert(0, SITE)
 
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 # Channels the shipped map knows, then others it does not.
@@ -146,7 +146,7 @@ def main():
     print("file: %.1f MB" % (os.path.getsize(path) / 1e6), flush=True)
 
     env = dict(os.environ, TZ="Europe/Helsinki")
-    seconds, rss, out = run_measured([PYTHON, "-c", CHILD, TOOLS, path, NOW[0], NOW[1]], env)
+    seconds, rss, out = run_measured([PYTHON, "-c", CHILD, SITE, path, NOW[0], NOW[1]], env)
     parse_seconds, held, peak, child_rss = out.split()
     held, peak = int(held), int(peak)
     print("bridge parse (%d channels mapped, 2 TV days kept): %.2f s; kept data %.2f MB, "

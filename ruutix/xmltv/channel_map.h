@@ -39,7 +39,7 @@ class ChannelMap {
   std::vector<MapLine> lines_;
 };
 
-// The map built in: tools/channel-map.tsv as it was at build time.
+// The map built in: site/channel-map.tsv as it was at build time.
 extern const char kBuiltInChannelMap[];
 extern const size_t kBuiltInChannelMapLength;
 

@@ -23,7 +23,7 @@ import import_paths  # noqa: E402,F401
 from http_test_support import raw_get  # noqa: E402
 from site_client import ListingSite  # noqa: E402
 
-TOOLS = os.path.join(SOURCE, "tools")
+SITE = os.path.join(SOURCE, "site")
 SAMPLE = os.path.join(SOURCE, "tests", "xmltv", "sample.xml")
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 ENV = dict(os.environ, TZ="Europe/Helsinki")
@@ -234,9 +234,9 @@ class SecondStartAndStop(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="site_desktop_")
         self.addCleanup(shutil.rmtree, self.folder, True)
-        for name in os.listdir(TOOLS):
+        for name in os.listdir(SITE):
             if name.endswith(".py") or name == "channel-map.tsv":
-                shutil.copy(os.path.join(TOOLS, name), self.folder)
+                shutil.copy(os.path.join(SITE, name), self.folder)
         shutil.copy(SAMPLE, os.path.join(self.folder, "tvopas.xml"))
         self.stop_file = os.path.join(self.folder, "listings-site.stop")
         self.notes = os.path.join(self.folder, "listings-site.log")

@@ -1,7 +1,7 @@
 """A listings site frozen at one moment, with schedules a test writes.
 
 It serves the two listing addresses of the bundled site's pages
-(tools/listings_pages.py) from a thread of the test process, on a free
+(site/listings_pages.py) from a thread of the test process, on a free
 loopback port: the current TV day of `now` for "...&sh=all" and the day asked
 for with "...&dy=DD.MM.YYYY". A channel named in `schedules` gets the same
 programmes on every day; every other channel keeps the generated ones.

@@ -5,7 +5,7 @@ under libfaketime (300 cases); under Wine the DLL's file-clock build (a
 dozen cases, each Wine start costing a second or so).
 
     test_guide_equivalence.py --build BUILD_DIR [--windows ON|OFF] [--cases N]
-                              [--site-tools DIR]
+                              [--site-folder DIR]
 """
 import argparse
 import os
@@ -36,12 +36,12 @@ def run_host(build, source, when, args):
     return listing
 
 
-def start_site(tools, guide, when, folder):
+def start_site(site_folder, guide, when, folder):
     port_file = os.path.join(folder, "port")
     if os.path.exists(port_file):
         os.remove(port_file)
     date, clock = when.split()
-    site = subprocess.Popen([PYTHON, os.path.join(tools, "listings_site.py"), "--port", "0",
+    site = subprocess.Popen([PYTHON, os.path.join(site_folder, "listings_site.py"), "--port", "0",
                              "--port-file", port_file, "--lifetime", "60", "--date", date,
                              "--time", clock, "--xmltv", guide],
                             env=dict(os.environ, TZ="Europe/Helsinki"),
@@ -61,12 +61,12 @@ def main():
     parser.add_argument("--windows", default="OFF")
     parser.add_argument("--source", default=SOURCE)
     parser.add_argument("--cases", type=int)
-    parser.add_argument("--site-tools", default=os.path.join(SOURCE, "tools"))
+    parser.add_argument("--site-folder", default=os.path.join(SOURCE, "site"))
     options, _ = parser.parse_known_args()
     build = harness.Build(options.build, options.windows.upper() in ("ON", "1", "TRUE"),
                           options.source)
     cases = options.cases or (12 if build.windows else 300)
-    tools = options.site_tools
+    site_folder = options.site_folder
     failures = 0
     with tempfile.TemporaryDirectory(dir=build.tmp_dir()) as folder:
         guide = os.path.join(folder, "guide.xml")
@@ -76,7 +76,7 @@ def main():
                 f.write(text)
             when = now.strftime("%Y-%m-%d %H:%M")
             args = [str(rows), "e", "e", "", layout]
-            site, port = start_site(tools, guide, when, folder)
+            site, port = start_site(site_folder, guide, when, folder)
             try:
                 through_site = run_host(build, {"SiteHost": "127.0.0.1:%d" % port}, when, args)
             finally:

@@ -25,7 +25,7 @@ import import_paths  # noqa: E402,F401
 import site_scrape  # noqa: E402
 from site_client import ListingSite  # noqa: E402
 
-SITE = os.path.join(SOURCE, "tools", "listings_site.py")
+SITE = os.path.join(SOURCE, "site", "listings_site.py")
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 ENV = dict(os.environ, TZ="Europe/Helsinki")
 MIB = 1 << 20

@@ -30,7 +30,7 @@ import xmltv_reference as ref  # noqa: E402
 import xmltv_time  # noqa: E402
 from site_client import ListingSite  # noqa: E402
 
-SITE = os.path.join(SOURCE, "tools", "listings_site.py")
+SITE = os.path.join(SOURCE, "site", "listings_site.py")
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 SAMPLE = ref.fixture("sample.xml")
 LANGUAGES = ref.fixture("languages.xml")

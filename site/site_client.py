@@ -1,5 +1,5 @@
 """The listings site as a subprocess on a free loopback port, for tests and
-benchmarks: ListingSite starts tools/listings_site.py (with --control,
+benchmarks: ListingSite starts site/listings_site.py (with --control,
 unless asked not to) and speaks to its control addresses."""
 import json
 import os
