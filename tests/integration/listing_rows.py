@@ -1,5 +1,6 @@
 """How the plug-in turns the site's programmes into row texts, for tests
 that build the expected records or listings from the site's own schedule."""
+import copy
 
 
 def trim_title(title):
@@ -46,11 +47,18 @@ class Channel:
                 if channel["tag"] == tag:
                     self.tv_day = current["tv_day"]
                     nxt = site.schedule(page, "next")["channels"][channel["column"] - 1]
+                    self.current_count = len(channel["programmes"])
                     self.programmes = (
                         [(p, tv_minutes(p["time"], False)) for p in channel["programmes"]] +
                         [(p, tv_minutes(p["time"], True)) for p in nxt["programmes"]])
                     return  # the earlier slot of a doubled tag
         raise AssertionError("no page carries " + tag)
+
+    def without_next_day(self):
+        """The channel as a listing sees it whose next day's page failed."""
+        channel = copy.copy(self)
+        channel.programmes = self.programmes[:self.current_count]
+        return channel
 
     def on_air_index(self, now):
         """Index of the programme on air at `now`; -1 before the first."""
