@@ -5,14 +5,16 @@ must be the programmes on air now and after them, as the site generated
 them; the progress bar must follow the programme on air; the output file
 must hold the listing with its links.
 """
+import datetime
 import os
 import re
 import shutil
 import unittest
+import zoneinfo
 
 import import_paths  # noqa: F401
 import harness
-from clocks import in_one_minute
+from clocks import HELSINKI_TZ, at_instant_env, faketime_library, in_one_minute
 from listing_rows import Channel, decode_entities
 from site_client import ListingSite
 
@@ -22,26 +24,29 @@ LAYOUT = "Yle TV1:%b[yle1]%bTV4+:%b[tv4+]%bBBC:%b[bbcworld]%bJim:%b[jim]"
 TAGS = ["[yle1]", "[tv4+]", "[bbcworld]", "[jim]"]
 
 
-def run_host(build, args):
+def run_host(build, args, env_extra=None):
     """plughost's output, with the line ends of a Windows console made LF."""
-    _, out, _ = build.run_plughost(args)
+    _, out, _ = build.run_plughost(args, env_extra=env_extra)
     return out.replace(b"\r\n", b"\n")
 
 
 class ListingEndToEnd(unittest.TestCase):
     def setUp(self):
         self.build = harness.build()
-        self.site = ListingSite(lifetime=300)
-        self.site.start()
-        self.addCleanup(self.site.stop)
         self.folder = os.path.join(self.build.tmp_dir(), "e2e-host")
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(os.path.join(self.folder, "plugins"))
+        self.library = self.build.library("Ruutix")
+
+    def start_site(self, **options):
+        """The bundled site (on the live clock without `options`), named in the registry."""
+        self.site = ListingSite(lifetime=300, **options)
+        self.site.start()
+        self.addCleanup(self.site.stop)
         self.build.set_registry({
             harness.HOST_KEY: {"DirPath": self.build.host_path(self.folder)},
             harness.SITE_KEY: {"SiteHost": self.site.host},
         })
-        self.library = self.build.library("Ruutix")
 
     def run_in_one_minute(self, args):
         """(plughost's output, the local time of its minute): the live site's
@@ -51,11 +56,39 @@ class ListingEndToEnd(unittest.TestCase):
             return run_host(self.build, args), utc.astimezone().replace(tzinfo=None)
         return in_one_minute(run)
 
-    def test_listing_and_progress_bars_follow_the_site(self):
+    def listing_and_bars(self):
         args = [self.library, "RunMeInBackground", "3", "e", "e", "", LAYOUT]
         for tag in TAGS:
             args += ["--then", "ProgressBar", tag]
-        out, now = self.run_in_one_minute(args)
+        return args
+
+    def test_listing_and_progress_bars_follow_the_site(self):
+        self.start_site()
+        out, now = self.run_in_one_minute(self.listing_and_bars())
+        self.check_listing_and_bars(out, now)
+
+    def test_listing_and_progress_bars_on_the_nights_the_clocks_change(self):
+        # The site at fixed wall-clock times, the library at the instant:
+        # 03:30 on 25 October in both passes of the repeated hour, and on
+        # 28 March ten minutes before the hour that does not exist and ten
+        # after it. The site's pages and the records keep wall-clock times,
+        # so both passes show one listing.
+        if self.build.windows or not faketime_library():
+            self.skipTest("sets the clock with libfaketime: native build only")
+        helsinki = zoneinfo.ZoneInfo(HELSINKI_TZ)
+        moments = [datetime.datetime(2026, 10, 25, 3, 30, tzinfo=helsinki, fold=0),
+                   datetime.datetime(2026, 10, 25, 3, 30, tzinfo=helsinki, fold=1),
+                   datetime.datetime(2027, 3, 28, 2, 50, tzinfo=helsinki),
+                   datetime.datetime(2027, 3, 28, 4, 10, tzinfo=helsinki)]
+        for moment in moments:
+            with self.subTest(utc=moment.astimezone(datetime.timezone.utc).isoformat()):
+                self.start_site(date=moment.strftime("%Y-%m-%d"), time=moment.strftime("%H:%M"))
+                out = run_host(self.build, self.listing_and_bars(),
+                               env_extra=at_instant_env(moment, base={}))
+                self.check_listing_and_bars(out, moment.replace(tzinfo=None))
+
+    def check_listing_and_bars(self, out, now):
+        """The listing and bars the site's schedule gives at `now` (naive local)."""
         lines = out.split(b"\n")
         listing, bars = lines[0], lines[1:1 + len(TAGS)]
 
@@ -86,6 +119,7 @@ class ListingEndToEnd(unittest.TestCase):
         self.assertEqual(2 * len(pages), len(self.site.log()))
 
     def test_file_output_with_links_and_a_template_of_its_own(self):
+        self.start_site()
         template = "[aika] | [ohjelma]"
         out, now = self.run_in_one_minute(
             [self.library, "RunMeInBackground", "2", "K", "k", template, "[yle1]"])
