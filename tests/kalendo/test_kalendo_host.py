@@ -17,7 +17,7 @@ import time
 import unittest
 
 import harness
-from stepped_host import clock_env, faketime_library, library_with_clock, write_clock
+from clocks import clock_env, faketime_library, library_with_clock, write_clock
 
 SEPARATOR = " / "
 FLAG = "C:\\Desk\\plugins\\flag.gif"
