@@ -1,17 +1,18 @@
 #include "ruutix/format/day_difference.h"
 
 #include "civil/civil_date.h"
+#include "ruutix/text/decimal_digits.h"
 #include "ruutix/text/leading_decimal.h"
 
 namespace ruutix {
 
 namespace {
 
-int TwoDigits(const char* text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
+// The two digits at `text` of a record that starts with six.
+int TwoDigits(const char* text) { return static_cast<int>(ReadFixedDigits(text, 2)); }
 
 bool IsDayKey(const char* record) {
-  for (int i = 0; i < 6; ++i)
-    if (record[i] < '0' || record[i] > '9') return false;
+  if (ReadFixedDigits(record, 6) < 0) return false;
   int month = TwoDigits(record + 2);
   int day = TwoDigits(record + 4);
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;

@@ -1,9 +1,11 @@
 #include "ruutix/http/http_reply.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include "platform/sockets.h"
 #include "ruutix/http/chunked_body.h"
+#include "ruutix/text/decimal_digits.h"
 
 namespace ruutix {
 
@@ -41,13 +43,9 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 // kMaxBodyBytes, where every body is too long anyway.
 long ReadNumber(const char* text) {
   while (*text == ' ' || *text == '\t') ++text;
-  if (*text < '0' || *text > '9') return -1;
-  long value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    value = value * 10 + (*text - '0');
-    if (value > static_cast<long>(kMaxBodyBytes)) return static_cast<long>(kMaxBodyBytes) + 1;
-  }
-  return value;
+  size_t digits;
+  long value = ReadDecimalInRange(text, SIZE_MAX, static_cast<long>(kMaxBodyBytes) + 1, &digits);
+  return digits > 0 ? value : -1;
 }
 
 // Whether a Transfer-Encoding value names chunked as its last coding, the

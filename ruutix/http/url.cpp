@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "ruutix/text/bounded_text.h"
+#include "ruutix/text/decimal_digits.h"
 
 namespace ruutix {
 
@@ -43,14 +44,9 @@ void ParseUrl(const char* url, char* scheme, size_t scheme_size, char* host, siz
   size_t host_end = rest;
   while (host_end < end && url[host_end] != ':') ++host_end;
   CopyPart(url + rest, host_end - rest, host, host_size, true);
-  if (host_end < end) {
-    int32_t value = 0;
-    for (size_t i = host_end + 1; i < end && url[i] >= '0' && url[i] <= '9'; ++i) {
-      value = value * 10 + (url[i] - '0');
-      if (value > kPortCeiling) value = kPortCeiling;
-    }
-    *port = value;
-  }
+  if (host_end < end)
+    *port = static_cast<int32_t>(ReadDecimalInRange(url + host_end + 1, end - host_end - 1,
+                                                    kPortCeiling));
 }
 
 bool IsHostChar(char c) {

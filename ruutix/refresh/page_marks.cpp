@@ -2,7 +2,9 @@
 
 #include <string.h>
 
+#include "civil/civil_date.h"
 #include "ruutix/text/bounded_text.h"
+#include "ruutix/text/decimal_digits.h"
 
 namespace ruutix {
 
@@ -33,29 +35,14 @@ bool IsUrlSafe(char c) {
          (c != '\0' && strchr("-._~%+:,", c) != nullptr);
 }
 
-int Digits(const char* text, int count) {
-  int value = 0;
-  for (int i = 0; i < count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
-// Whether the day exists in the Gregorian calendar (29 February only in
-// leap years).
-bool IsCalendarDate(long year, int month, int day) {
-  static const int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return false;
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month != 2 || day <= 28 || leap;
-}
-
 // Whether `date` (ten characters) is DD.MM.YYYY naming a real day.
 bool IsDottedDate(const char* date) {
   if (date[2] != '.' || date[5] != '.') return false;
-  int day = Digits(date, 2), month = Digits(date + 3, 2), year = Digits(date + 6, 4);
-  return day >= 0 && month >= 0 && year >= 0 && IsCalendarDate(year, month, day);
+  long day = ReadFixedDigits(date, 2), month = ReadFixedDigits(date + 3, 2),
+       year = ReadFixedDigits(date + 6, 4);
+  return day >= 0 && month >= 0 && year >= 0 &&
+         civil::IsValidDate(static_cast<int32_t>(year), static_cast<int>(month),
+                            static_cast<int>(day));
 }
 
 const char kPageClose[] = "</html>";

@@ -6,6 +6,7 @@
 
 #include "platform/registry.h"
 #include "ruutix/text/bounded_text.h"
+#include "ruutix/text/decimal_digits.h"
 
 namespace ruutix {
 
@@ -28,11 +29,7 @@ bool IsSiteHost(const char* text) {
   if (text[i] != ':') return false;
   size_t digits = length - i - 1;
   if (digits == 0 || digits > 5) return false;
-  long port = 0;
-  for (size_t d = i + 1; d < length; ++d) {
-    if (text[d] < '0' || text[d] > '9') return false;
-    port = port * 10 + (text[d] - '0');
-  }
+  long port = ReadFixedDigits(text + i + 1, static_cast<int>(digits));
   return port >= 1 && port <= 65535;
 }
 

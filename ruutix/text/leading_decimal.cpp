@@ -1,5 +1,7 @@
 #include "ruutix/text/leading_decimal.h"
 
+#include "ruutix/text/decimal_digits.h"
+
 namespace ruutix {
 
 long LeadingDecimal(const char* text, size_t max_length) {
@@ -11,11 +13,7 @@ long LeadingDecimal(const char* text, size_t max_length) {
     negative = text[i] == '-';
     ++i;
   }
-  long value = 0;  // [0, kLimit]
-  for (; i < max_length && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = value < kLimit / 10 || (value == kLimit / 10 && text[i] - '0' <= kLimit % 10)
-                ? value * 10 + (text[i] - '0')
-                : kLimit;
+  long value = ReadDecimalInRange(text + i, max_length - i, kLimit);
   return negative ? -value : value;
 }
 

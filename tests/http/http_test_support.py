@@ -1,12 +1,12 @@
 """Shared by the HttpClient integration tests: runs the fetch program of
 the build (natively, or the .exe under Wine) and reads its results, and
-fetches raw replies from Python to compare with.
+fetches raw replies from Python to compare with (the one raw exchange of
+the tests).
 """
 import os
 import shutil
 import socket
 import subprocess
-import sys
 import tempfile
 
 import import_paths  # noqa: E402,F401
@@ -71,19 +71,45 @@ def fetch_with_client(build, urls, timeout_ms=None, run_timeout=120):
         shutil.rmtree(out_dir, ignore_errors=True)
 
 
-def raw_get(port, path, timeout=10.0):
-    """(header bytes, body bytes) of a plain GET from Python."""
+def raw_exchange(port, request, timeout=10.0):
+    """(raw reply bytes, how it ended: "closed", "reset" or "timeout") of
+    `request` (bytes) sent from Python to the loopback port."""
     s = socket.create_connection(("127.0.0.1", port), timeout=timeout)
-    s.sendall(("GET %s HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n" % path).encode("latin-1"))
+    s.sendall(request)
     data = b""
-    while True:
-        chunk = s.recv(65536)
-        if not chunk:
-            break
-        data += chunk
-    s.close()
+    try:
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                return data, "closed"
+            data += chunk
+    except ConnectionResetError:
+        return data, "reset"
+    except socket.timeout:
+        return data, "timeout"
+    finally:
+        s.close()
+
+
+def raw_fetch(port, path, timeout=10.0):
+    """raw_exchange of a plain GET of `path`."""
+    request = b"GET " + path.encode("latin-1") + b" HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"
+    return raw_exchange(port, request, timeout)
+
+
+def split_reply(raw):
+    """(header bytes, body bytes); the body None when no empty line ends the header."""
     for separator in (b"\r\n\r\n", b"\n\n"):
-        i = data.find(separator)
+        i = raw.find(separator)
         if i >= 0:
-            return data[:i], data[i + len(separator):]
-    return data, b""
+            return raw[:i], raw[i + len(separator):]
+    return raw, None
+
+
+def raw_get(port, path, timeout=10.0):
+    """(header bytes, body bytes) of a plain GET whose reply ends in an orderly close."""
+    raw, end = raw_fetch(port, path, timeout)
+    if end != "closed":
+        raise AssertionError("GET %s: the reply ended in a %s" % (path, end))
+    head, body = split_reply(raw)
+    return head, body if body is not None else b""

@@ -15,7 +15,7 @@ import subprocess
 import time
 import unittest
 
-from http_test_support import expected_request, fetch_with_client, raw_get
+from http_test_support import expected_request, fetch_with_client, raw_exchange, raw_get
 import harness
 import listings_pages
 
@@ -124,15 +124,7 @@ class AgainstNginx(unittest.TestCase):
         # nginx does compress for HTTP/1.0 when asked: only "identity" kept it plain.
         gzip_request = expected_request("/tvopas/sivu1.html", "127.0.0.1").replace(
             "identity", "gzip, deflate").encode("latin-1")
-        s = socket.create_connection(("127.0.0.1", self.port), timeout=10)
-        s.sendall(gzip_request)
-        reply = b""
-        while True:
-            chunk = s.recv(65536)
-            if not chunk:
-                break
-            reply += chunk
-        s.close()
+        reply, _ = raw_exchange(self.port, gzip_request)
         self.assertIn(b"Content-Encoding: gzip", reply.split(b"\r\n\r\n")[0])
         with open(os.path.join(self.prefix, "access.log")) as f:
             lines = [line for line in f.read().splitlines() if '"GET ' in line]

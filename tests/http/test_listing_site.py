@@ -7,7 +7,6 @@ Run by CTest as: python3 test_listing_site.py --build B --windows W --source S
 import argparse
 import os
 import re
-import socket
 import sys
 import time
 import unittest
@@ -17,38 +16,12 @@ SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
 import import_paths  # noqa: E402,F401
 import listings_pages  # noqa: E402
 import site_scrape  # noqa: E402
+from http_test_support import raw_exchange, raw_fetch, split_reply  # noqa: E402
 from site_client import ListingSite  # noqa: E402
 
 CAPACITY = 614399
 CURRENT = "/tvopas/?pg=%d&vw=channels&sh=all"
 NEXT = "/tvopas/?pg=%d&vw=channels&dy=%s"
-
-
-def fetch(port, path, timeout=5.0):
-    """(raw reply bytes, how it ended: 'closed', 'reset' or 'timeout')."""
-    s = socket.create_connection(("127.0.0.1", port), timeout=timeout)
-    s.sendall(b"GET " + path.encode("latin-1") + b" HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n")
-    data = b""
-    try:
-        while True:
-            chunk = s.recv(65536)
-            if not chunk:
-                return data, "closed"
-            data += chunk
-    except ConnectionResetError:
-        return data, "reset"
-    except socket.timeout:
-        return data, "timeout"
-    finally:
-        s.close()
-
-
-def split_reply(raw):
-    for separator in (b"\r\n\r\n", b"\n\n"):
-        i = raw.find(separator)
-        if i >= 0:
-            return raw[:i], raw[i + len(separator):]
-    return raw, None
 
 
 class ChannelTableAgreement(unittest.TestCase):
@@ -88,7 +61,7 @@ class Pages(unittest.TestCase):
 
     def test_every_page_reads_as_its_schedule(self):
         for pg in range(1, 28):
-            raw, end = fetch(self.site.port, CURRENT % pg)
+            raw, end = raw_fetch(self.site.port, CURRENT % pg)
             head, body = split_reply(raw)
             self.assertEqual(end, "closed")
             self.assertTrue(head.startswith(b"HTTP/1.0 200 OK\r\n"))
@@ -98,7 +71,7 @@ class Pages(unittest.TestCase):
             self.assertEqual(site_scrape.day_key(body), b"261223")
             dy = site_scrape.next_day_value(body)
             self.assertEqual(dy, expected["next_day_value"].encode("ascii"))
-            raw, _ = fetch(self.site.port, NEXT % (pg, dy.decode("ascii")))
+            raw, _ = raw_fetch(self.site.port, NEXT % (pg, dy.decode("ascii")))
             _, next_body = split_reply(raw)
             tomorrow = self.site.schedule(pg, "next")
             self.assertEqual(tomorrow["date"], "2026-12-24")
@@ -106,12 +79,12 @@ class Pages(unittest.TestCase):
             self.assertEqual(site_scrape.next_day_value(next_body), b"25.12.2026")
 
     def test_pages_have_the_real_sites_weight_and_texts(self):
-        _, body = split_reply(fetch(self.site.port, CURRENT % 1)[0])
+        _, body = split_reply(raw_fetch(self.site.port, CURRENT % 1)[0])
         self.assertGreater(len(body), 150000)
         self.assertIn(b"&amp;", body)
         self.assertIn("ä".encode("cp1252"), body)
         self.assertEqual(body.count(b'<td class="first">'), 6)  # one per row
-        _, single = split_reply(fetch(self.site.port, CURRENT % 8)[0])
+        _, single = split_reply(raw_fetch(self.site.port, CURRENT % 8)[0])
         self.assertEqual(single.count(b'<td class="firstlast">'), 6)
         titles = [p["title"] for c in self.site.schedule(1)["channels"] for p in c["programmes"]]
         titles += [p["title"] for pg in (2, 13, 14, 16, 17, 25)
@@ -124,8 +97,8 @@ class Pages(unittest.TestCase):
         self.assertEqual(falls, 1)
 
     def test_past_programmes_are_left_out_without_show_all(self):
-        _, all_body = split_reply(fetch(self.site.port, CURRENT % 1)[0])
-        _, hidden = split_reply(fetch(self.site.port, "/tvopas/?pg=1&vw=channels")[0])
+        _, all_body = split_reply(raw_fetch(self.site.port, CURRENT % 1)[0])
+        _, hidden = split_reply(raw_fetch(self.site.port, "/tvopas/?pg=1&vw=channels")[0])
         self.assertIn(b'class="program past"', all_body)
         self.assertNotIn(b'class="program past"', hidden)
         self.assertIn(b'class="program current"', hidden)
@@ -134,16 +107,13 @@ class Pages(unittest.TestCase):
     def test_unknown_addresses_get_404(self):
         for path in ("/tvopas/?pg=28&vw=channels&sh=all", "/TVOPAS/?pg=1&vw=channels&sh=all",
                      "/tvopas/?pg=1&vw=channels&dy=31.02.2026", "/nothing"):
-            head, _ = split_reply(fetch(self.site.port, path)[0])
+            head, _ = split_reply(raw_fetch(self.site.port, path)[0])
             self.assertTrue(head.startswith(b"HTTP/1.0 404 Not Found"), path)
 
     def test_log_holds_request_lines_and_headers(self):
         self.site.log(clear=True)
-        s = socket.create_connection(("127.0.0.1", self.site.port))
-        s.sendall(b"GET /tvopas/?pg=3&vw=channels&sh=all HTTP/1.0\r\nUser-Agent: Test\r\n\r\n")
-        while s.recv(65536):
-            pass
-        s.close()
+        raw_exchange(self.site.port,
+                     b"GET /tvopas/?pg=3&vw=channels&sh=all HTTP/1.0\r\nUser-Agent: Test\r\n\r\n")
         log = self.site.log()
         self.assertEqual(len(log), 1)
         self.assertEqual(log[0]["raw"], "GET /tvopas/?pg=3&vw=channels&sh=all HTTP/1.0\r\n"
@@ -166,7 +136,7 @@ class Faults(unittest.TestCase):
 
     def reply(self, mode, path=CURRENT % 1, timeout=5.0):
         self.site.set_fault(mode, count=1)
-        return fetch(self.site.port, path, timeout)
+        return raw_fetch(self.site.port, path, timeout)
 
     def test_connection_faults(self):
         raw, end = self.reply("close_in_header")
@@ -186,7 +156,7 @@ class Faults(unittest.TestCase):
         self.assertNotIn(b"\r", head)
         self.assertIn(b"\n\n<!DOCTYPE", raw)
         raw, end = self.reply("drip")
-        self.assertEqual(split_reply(raw)[1], split_reply(fetch(self.site.port, CURRENT % 1)[0])[1])
+        self.assertEqual(split_reply(raw)[1], split_reply(raw_fetch(self.site.port, CURRENT % 1)[0])[1])
 
     def test_page_faults(self):
         head, body = split_reply(self.reply("error_404")[0])
@@ -210,7 +180,7 @@ class Faults(unittest.TestCase):
         self.site.set_fault("error_404", pg=2, day="next", count=2)
         ok = b"HTTP/1.0 200"
         def status(path):
-            return fetch(self.site.port, path)[0][:12]
+            return raw_fetch(self.site.port, path)[0][:12]
         self.assertEqual(status(CURRENT % 2), ok)
         self.assertEqual(status(NEXT % (1, "24.12.2026")), ok)
         self.assertEqual(status(NEXT % (2, "24.12.2026")), b"HTTP/1.0 404")
@@ -221,23 +191,23 @@ class Faults(unittest.TestCase):
         self.site.set_fault("refuse", seconds=1)
         time.sleep(0.3)
         with self.assertRaises(ConnectionRefusedError):
-            fetch(self.site.port, CURRENT % 1)
+            raw_fetch(self.site.port, CURRENT % 1)
         self.site.wait_answering()
-        self.assertEqual(fetch(self.site.port, CURRENT % 1)[0][:12], b"HTTP/1.0 200")
+        self.assertEqual(raw_fetch(self.site.port, CURRENT % 1)[0][:12], b"HTTP/1.0 200")
 
 
 class RunFaultAndLifetime(unittest.TestCase):
     def test_fault_for_the_whole_run(self):
         with ListingSite(fault="no_cells") as site:
             for pg in (1, 9):
-                body = split_reply(fetch(site.port, CURRENT % pg)[0])[1]
+                body = split_reply(raw_fetch(site.port, CURRENT % pg)[0])[1]
                 self.assertNotIn(b"<td class=", body)
 
     def test_refusing_run_and_lifetime(self):
         site = ListingSite(fault="refuse", lifetime=1).start()
         try:
             with self.assertRaises(ConnectionRefusedError):
-                fetch(site.port, CURRENT % 1)
+                raw_fetch(site.port, CURRENT % 1)
             site.process.wait(timeout=5)  # stops by itself
         finally:
             site.stop()

@@ -9,18 +9,14 @@ import datetime
 import os
 import re
 import shutil
-import time
 import unittest
+import zoneinfo
 
 import import_paths  # noqa: F401
 import harness
-from listing_rows import trim_title
+from clocks import HELSINKI_TZ, at_instant_env, faketime_library, in_one_minute
+from listing_rows import Channel, decode_entities
 from site_client import ListingSite
-
-# Entities in the order the plug-in decodes them, each until none is left.
-ENTITIES = [(b"&nbsp;", b""), (b"&#039;", b"'"), (b"&#229;", b"\xe5"), (b"&#228;", b"\xe4"),
-            (b"&#246;", b"\xf6"), (b"&#196;", b"\xc4"), (b"&#233;", b"\xe9"), (b"&amp;", b"&"),
-            (b"&quot;", b'"')]
 
 # One channel of a one-channel page, the doubled tag, one that shares its
 # beginning with others, and the first channel of page 1.
@@ -28,102 +24,71 @@ LAYOUT = "Yle TV1:%b[yle1]%bTV4+:%b[tv4+]%bBBC:%b[bbcworld]%bJim:%b[jim]"
 TAGS = ["[yle1]", "[tv4+]", "[bbcworld]", "[jim]"]
 
 
-def decode_entities(text):
-    for entity, letter in ENTITIES:
-        while entity in text:
-            text = text.replace(entity, letter)
-    return text
-
-
-
-def tv_minutes(hhmm, next_day):
-    """Minutes from the start of the site's TV day (05:00) for a start time
-    on the current-day page or, with next_day, on the next-day page."""
-    hours, minutes = int(hhmm[:2]), int(hhmm[3:5])
-    value = hours * 60 + minutes
-    if hours < 5:
-        value += 1440
-    return value + (1440 if next_day else 0)
-
-
-class Channel:
-    """A channel's programmes across the two pages the plug-in reads."""
-
-    def __init__(self, site, tag):
-        for page in range(1, 28):
-            current = site.schedule(page, "current")
-            for channel in current["channels"]:
-                if channel["tag"] == tag:
-                    self.tv_day = current["tv_day"]
-                    nxt = site.schedule(page, "next")["channels"][channel["column"] - 1]
-                    self.programmes = (
-                        [(p, tv_minutes(p["time"], False)) for p in channel["programmes"]] +
-                        [(p, tv_minutes(p["time"], True)) for p in nxt["programmes"]])
-                    return  # the earlier slot of a doubled tag
-        raise AssertionError("no page carries " + tag)
-
-    def on_air_index(self, now):
-        """Index of the programme on air at `now`; -1 before the first."""
-        minutes = now.hour * 60 + now.minute
-        if now.strftime("%Y-%m-%d") != self.tv_day:
-            minutes += 1440  # before 05:00 the site's day is yesterday's
-        index = -1
-        for i, (_, start) in enumerate(self.programmes):
-            if start <= minutes:
-                index = i
-        return index
-
-    def rows(self, now, count, template, link_prefix):
-        """The rows shown, before entity decoding."""
-        index = self.on_air_index(now)
-        shown = []
-        for i in range(index, index + count):
-            if i < 0 or i >= len(self.programmes):
-                fields = (b"", b"-", link_prefix)
-            else:
-                p = self.programmes[i][0]
-                title = trim_title(p["title"].encode("latin-1"))
-                fields = (p["time"].replace(".", ":").encode("ascii"), title,
-                          link_prefix + (p["href"] or "").encode("latin-1"))
-            text = template.replace(b"[aika]", fields[0]).replace(b"[ohjelma]", fields[1])
-            shown.append(text.replace(b"[linkki]", fields[2]))
-        return b"".join(shown)
-
-
-def wait_for_quiet_minute():
-    """Keeps the plug-in's pass and the expectation in the same minute."""
-    if datetime.datetime.now().second > 45:
-        time.sleep(61 - datetime.datetime.now().second)
-
-
-def run_host(build, args):
+def run_host(build, args, env_extra=None):
     """plughost's output, with the line ends of a Windows console made LF."""
-    _, out, _ = build.run_plughost(args)
+    _, out, _ = build.run_plughost(args, env_extra=env_extra)
     return out.replace(b"\r\n", b"\n")
 
 
 class ListingEndToEnd(unittest.TestCase):
     def setUp(self):
         self.build = harness.build()
-        self.site = ListingSite(lifetime=300)
-        self.site.start()
-        self.addCleanup(self.site.stop)
         self.folder = os.path.join(self.build.tmp_dir(), "e2e-host")
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(os.path.join(self.folder, "plugins"))
+        self.library = self.build.library("Ruutix")
+
+    def start_site(self, **options):
+        """The bundled site (on the live clock without `options`), named in the registry."""
+        self.site = ListingSite(lifetime=300, **options)
+        self.site.start()
+        self.addCleanup(self.site.stop)
         self.build.set_registry({
             harness.HOST_KEY: {"DirPath": self.build.host_path(self.folder)},
             harness.SITE_KEY: {"SiteHost": self.site.host},
         })
-        self.library = self.build.library("Ruutix")
 
-    def test_listing_and_progress_bars_follow_the_site(self):
-        wait_for_quiet_minute()
+    def run_in_one_minute(self, args):
+        """(plughost's output, the local time of its minute): the live site's
+        listing and its expectation need one minute."""
+        def run(utc):
+            self.site.log(clear=True)  # the requests of the last try only
+            return run_host(self.build, args), utc.astimezone().replace(tzinfo=None)
+        return in_one_minute(run)
+
+    def listing_and_bars(self):
         args = [self.library, "RunMeInBackground", "3", "e", "e", "", LAYOUT]
         for tag in TAGS:
             args += ["--then", "ProgressBar", tag]
-        out = run_host(self.build, args)
-        now = datetime.datetime.now()
+        return args
+
+    def test_listing_and_progress_bars_follow_the_site(self):
+        self.start_site()
+        out, now = self.run_in_one_minute(self.listing_and_bars())
+        self.check_listing_and_bars(out, now)
+
+    def test_listing_and_progress_bars_on_the_nights_the_clocks_change(self):
+        # The site at fixed wall-clock times, the library at the instant:
+        # 03:30 on 25 October in both passes of the repeated hour, and on
+        # 28 March ten minutes before the hour that does not exist and ten
+        # after it. The site's pages and the records keep wall-clock times,
+        # so both passes show one listing.
+        if self.build.windows or not faketime_library():
+            self.skipTest("sets the clock with libfaketime: native build only")
+        helsinki = zoneinfo.ZoneInfo(HELSINKI_TZ)
+        moments = [datetime.datetime(2026, 10, 25, 3, 30, tzinfo=helsinki, fold=0),
+                   datetime.datetime(2026, 10, 25, 3, 30, tzinfo=helsinki, fold=1),
+                   datetime.datetime(2027, 3, 28, 2, 50, tzinfo=helsinki),
+                   datetime.datetime(2027, 3, 28, 4, 10, tzinfo=helsinki)]
+        for moment in moments:
+            with self.subTest(utc=moment.astimezone(datetime.timezone.utc).isoformat()):
+                self.start_site(date=moment.strftime("%Y-%m-%d"), time=moment.strftime("%H:%M"))
+                out = run_host(self.build, self.listing_and_bars(),
+                               env_extra=at_instant_env(moment, base={}))
+                self.check_listing_and_bars(out, moment.replace(tzinfo=None))
+
+    def check_listing_and_bars(self, out, now):
+        """The listing and bars the site's schedule gives at `now` (naive local)."""
         lines = out.split(b"\n")
         listing, bars = lines[0], lines[1:1 + len(TAGS)]
 
@@ -154,11 +119,10 @@ class ListingEndToEnd(unittest.TestCase):
         self.assertEqual(2 * len(pages), len(self.site.log()))
 
     def test_file_output_with_links_and_a_template_of_its_own(self):
-        wait_for_quiet_minute()
+        self.start_site()
         template = "[aika] | [ohjelma]"
-        out = run_host(self.build,
+        out, now = self.run_in_one_minute(
             [self.library, "RunMeInBackground", "2", "K", "k", template, "[yle1]"])
-        now = datetime.datetime.now()
         path = self.build.host_path(self.folder) + "\\plugins\\Ruutix.tmp"
         self.assertEqual(("Tiedosto %s kirjoitettu klo. %s\n" % (path, now.strftime("%H:%M")))
                          .encode("latin-1"), out)

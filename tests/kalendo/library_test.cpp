@@ -5,15 +5,12 @@
 // file clock (tests/support/file_clock.cpp), on dates this test sets.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-
+#include <memory>
 #include <string>
 
-#include "platform/exe_path.h"
 #include "tests/kalendo/cp1252.h"
 #include "tests/support/built_plugin.h"
+#include "tests/support/test_clock_file.h"
 
 namespace {
 
@@ -36,39 +33,14 @@ class FileClockLibraryTest : public LibraryTest {
  protected:
   FileClockLibraryTest() : LibraryTest(KALENDO_FILE_CLOCK_LIBRARY_FILE) {}
   void SetUp() override {
-    std::string exe = platform::ExecutablePath();
-    clock_file_ = exe.substr(0, exe.find_last_of(platform::PathSeparator()) + 1) +
-                  "kalendo_library_test.clock";
-    SetClock("2024-12-06 12:00:00");
-    SetClockVariable(clock_file_.c_str());
+    clock_ = std::make_unique<TestClockFile>("kalendo_library_test.clock", "2024-12-06 12:00:00");
     ASSERT_TRUE(plugin_.loaded());
   }
-  void TearDown() override {
-    SetClockVariable(nullptr);
-    remove(clock_file_.c_str());
-  }
+  void TearDown() override { clock_.reset(); }
 
-  void SetClock(const char* local_time) {
-    FILE* file = fopen(clock_file_.c_str(), "w");
-    ASSERT_NE(nullptr, file) << clock_file_;
-    fprintf(file, "%s\n", local_time);
-    fclose(file);
-  }
+  void SetClock(const char* local_time) { clock_->Set(local_time); }
 
-  // The clock build reads PLUGIN_TEST_CLOCK at every reading, from the
-  // environment of this process (under Wine the one C library's).
-  static void SetClockVariable(const char* path) {
-#if defined(_WIN32)
-    _putenv((std::string("PLUGIN_TEST_CLOCK=") + (path ? path : "")).c_str());
-#else
-    if (path)
-      setenv("PLUGIN_TEST_CLOCK", path, 1);
-    else
-      unsetenv("PLUGIN_TEST_CLOCK");
-#endif
-  }
-
-  std::string clock_file_;
+  std::unique_ptr<TestClockFile> clock_;
 };
 
 TEST_F(FileClockLibraryTest, StartStopAndTheAnswersAroundThem) {

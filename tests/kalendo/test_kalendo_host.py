@@ -1,7 +1,7 @@
 """Kalendo through the stand-in host, as the desktop shows it.
 
 The dated answers run on a clock set to each date (tests/integration/
-stepped_host.py): natively the real library under libfaketime with
+clocks.py): natively the real library under libfaketime with
 TZ=Europe/Helsinki, so a mix-up of local time and UTC shows (each time below
 is less than three hours after local midnight); under Wine the DLL's
 file-clock build. One smoke case runs the shipped library on the real clock:
@@ -57,26 +57,25 @@ def name_lists(source):
 
 
 class KalendoHost(unittest.TestCase):
-    def run_host(self, args, env_extra=None, host=None):
+    def run_host(self, args, env=None, host=None):
+        """`env`: the whole environment (the test's own by default)."""
         b = harness.build()
         command = b.plughost_command(args)
         if host:
             command = [host] + list(args) if not b.windows else b.wine_command(host, *args)
-        env = dict(os.environ)
-        env.update(env_extra or {})
         done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=120, env=env)
+                              timeout=120, env=env or dict(os.environ))
         self.assertEqual(0, done.returncode, done.stderr.decode("utf-8", "replace"))
         return done.stdout.replace(b"\r\n", b"\n")
 
-    def answers(self, env_extra=None, extra_options=(), lib=None):
+    def answers(self, env=None, extra_options=(), lib=None):
         """(names, holiday, flag) bytes of three plughost runs, dllstartup line dropped."""
         b = harness.build()
         lib = lib or b.library("Kalendo")
         calls = [["GetNameDay", "K", "K", SEPARATOR], ["GetHoliday", "K"], ["GetFlag", FLAG]]
         results = []
         for call in calls:
-            out = self.run_host(list(extra_options) + [lib] + call, env_extra)
+            out = self.run_host(list(extra_options) + [lib] + call, env)
             lines = out.split(b"\n")
             if lines[0].startswith(b"dllstartup: "):
                 self.assertEqual(b"dllstartup: 1", lines[0])
@@ -146,7 +145,8 @@ class KalendoHost(unittest.TestCase):
         if b.windows:
             self.skipTest("Wine reads the host's clock")
         out = self.run_host(["--every", "3", "--times", "2", b.library("Kalendo"),
-                             "GetHoliday", "K"], faketime_env("2024-12-05 23:59:58"))
+                             "GetHoliday", "K"],
+                            at_instant_env(datetime.datetime(2024, 12, 5, 23, 59, 58)))
         self.assertEqual(b"dllstartup: 1\n\n" + cp1252("Itsenäisyyspäivä.\n"), out)
 
     def test_todays_names_on_the_real_clock(self):
@@ -171,11 +171,6 @@ class KalendoHost(unittest.TestCase):
         self.assertEqual((finnish + "\n" + swedish + "\n").encode("utf-8"), shown)
         print("today %s: %r %r %r" % (today, got[0].decode("cp1252"), got[1].decode("cp1252"),
                                       got[2].decode("cp1252")))
-
-
-def faketime_env(when):
-    """libfaketime from the Helsinki local time `when` on, the clock running."""
-    return at_instant_env(datetime.datetime.strptime(when, "%Y-%m-%d %H:%M:%S"))
 
 
 def local_date(utc_seconds):

@@ -24,7 +24,8 @@ import zipfile
 import import_paths  # noqa: F401
 import harness
 from site_client import ListingSite
-from test_listing_end_to_end import Channel, decode_entities, wait_for_quiet_minute
+from clocks import in_one_minute
+from listing_rows import Channel, decode_entities
 import make_guides
 
 GUIDES = ["LUEMINUT.txt", "README.txt"]
@@ -314,10 +315,11 @@ class Package(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(self.folder, "plugins", "flag.gif")))
 
         # Ruutix: the listing from the packaged site, into plugins\Ruutix.tmp.
-        wait_for_quiet_minute()
-        out = self.host(["plugins\\Ruutix.dll", "RunMeInBackground", "3", "k", "e",
-                         "[aika] [ohjelma]", "[yle1]"])
-        now = datetime.datetime.now()
+        # The live site: the listing and its expectation in one minute.
+        out, now = in_one_minute(lambda utc: (
+            self.host(["plugins\\Ruutix.dll", "RunMeInBackground", "3", "k", "e",
+                       "[aika] [ohjelma]", "[yle1]"]),
+            utc.astimezone().replace(tzinfo=None)))
         path = folder_name + "\\plugins\\Ruutix.tmp"
         self.assertEqual(("Tiedosto %s kirjoitettu klo. %s\n" % (path, now.strftime("%H:%M")))
                          .encode("cp1252"), out)

@@ -5,7 +5,6 @@ from what the site says it generated (its /_control/schedule), for pages
 with one to five channels, the doubled "[bbcworld]" and tags that begin
 alike.
 """
-import sys
 import time
 import unittest
 
@@ -14,6 +13,8 @@ import harness  # noqa: E402
 from listing_rows import trim_title  # noqa: E402
 from listing_probe import ListingProbe  # noqa: E402
 from site_client import ListingSite  # noqa: E402
+from site_faults import QUADRATIC_BLOCKS  # noqa: E402
+import site_fault_facts as facts  # noqa: E402
 
 # Channel tags by page, as the plug-in's table lists them (page: tags).
 LAYOUT = ("[canal+hd]%b[discoverytravel] [travelchannel]%b[bbcworld]%b[mtv3max][mtv3fakta]"
@@ -33,15 +34,20 @@ def row(template, time, title, link):
     return text.replace(b"[linkki]", link)
 
 
-def expected_record(site, page, column, template, next_day=True, host=None):
+def expected_record(site, page, column, template, next_day=True, host=None,
+                    current_programmes=None):
+    """`current_programmes`: the current day's programmes in place of the schedule's,
+    as its entries ({"time": "HH.MM", "title": ..., "href": ...})."""
     prefix = b"%l" + (host or site.host).encode("ascii")
     sentinel = row(template, b"", b"-", prefix)
     current = site.schedule(page, "current")
     record = current["day_key"].encode("ascii") + b"<rEt>-999" + sentinel + b"<rEt>"
     for day in ("current", "next") if next_day else ("current",):
         schedule = current if day == "current" else site.schedule(page, "next")
-        channel = schedule["channels"][column - 1]
-        for programme in channel["programmes"]:
+        programmes = schedule["channels"][column - 1]["programmes"]
+        if day == "current" and current_programmes is not None:
+            programmes = current_programmes
+        for programme in programmes:
             shown = programme["time"].replace(".", ":").encode("ascii")
             title = trim_title(programme["title"].encode("latin-1"))
             link = prefix + (programme["href"] or "").encode("latin-1")
@@ -104,24 +110,6 @@ class RefreshAgainstSite(unittest.TestCase):
                     self.assertEqual(expected_record(site, 19, 4, TEMPLATE, host=host), records[81])
 
     def test_site_faults(self):
-        # fault: {day it hits: (fails the page, requests of the faulted refresh)}
-        table = {
-            "refuse": {None: (True, 0)},  # refused connections never reach the log
-            "error_404": {"current": (True, 1)},
-            "no_current_day": {"current": (True, 1)},
-            "empty_next_day": {"current": (True, 1)},
-            "no_cells": {"current": (True, 2), "next": (False, 2)},
-            "no_hide_link": {"current": (False, 2)},
-            "bad_hide_date": {"current": (False, 2)},
-            "close_in_body": {"current": (True, 3), "next": (True, 4)},
-            "cut_without_length": {"current": (True, 3), "next": (True, 4)},
-            "chunked": {None: (False, 2)},
-            "error_500": {"current": (True, 1), "next": (False, 2)},
-            "no_programmes": {"current": (True, 2), "next": (False, 2)},
-            "nul_byte": {"current": (False, 2)},
-        }
-        cases = [(mode, day, fails, requests) for mode, days in table.items()
-                 for day, (fails, requests) in days.items()]
         # The site's day lies days before the listing's, so a day key taken
         # from the local date shows.
         local = "2026-12-26 20:15:00"
@@ -130,7 +118,18 @@ class RefreshAgainstSite(unittest.TestCase):
             minutes, good = probe.first()
             self.assertEqual(360, minutes)
             self.assertEqual(expected_record(site, 8, 1, TEMPLATE), good[33])
-            for mode, day, fails, requests in cases:
+            expected = {
+                facts.FAILED: good[33],  # the record held
+                facts.WHOLE: good[33],
+                # Only the after-sentinel row from the next day.
+                facts.NO_NEXT_DAY: expected_record(site, 8, 1, TEMPLATE, next_day=False),
+                facts.LOCAL_DAY_KEY: b"261226" + good[33][6:],
+                # Its blocks, all of one title under the cell's one time mark.
+                facts.OWN_PROGRAMMES: expected_record(
+                    site, 8, 1, TEMPLATE, current_programmes=[
+                        {"time": "20.00", "title": "x", "href": None}] * QUADRATIC_BLOCKS),
+            }
+            for mode, day, outcome, requests in facts.fault_cases():
                 with self.subTest(mode=mode, day=day):
                     site.log(clear=True)
                     if mode == "refuse":
@@ -143,24 +142,8 @@ class RefreshAgainstSite(unittest.TestCase):
                         time.sleep(2.5)  # the site answers nothing meanwhile
                     self.assertEqual(requests, len(site.log()))
                     site.clear_faults()
-                    if fails:
-                        self.assertEqual(15, minutes)
-                        self.assertEqual(good[33], records[33])
-                    elif mode in ("nul_byte", "chunked"):
-                        # As a blank, the zero byte leaves the page whole;
-                        # the chunks, decoded, are the page.
-                        self.assertEqual(360, minutes)
-                        self.assertEqual(good[33], records[33])
-                    elif day == "next":
-                        # Only the after-sentinel row from the next day.
-                        self.assertEqual(360, minutes)
-                        self.assertEqual(
-                            expected_record(site, 8, 1, TEMPLATE, next_day=False), records[33])
-                    else:
-                        # Without the link, or with a date that is no day,
-                        # the day key is the local date.
-                        self.assertEqual(360, minutes)
-                        self.assertEqual(b"261226" + good[33][6:], records[33])
+                    self.assertEqual(15 if outcome == facts.FAILED else 360, minutes)
+                    self.assertEqual(expected[outcome], records[33])
                     # A clean refresh puts the full record back.
                     minutes, records = probe.again()
                     self.assertEqual(360, minutes)

@@ -1,11 +1,15 @@
-// The bounded copies and appends, and ReplaceAll against the plain version
-// that searches again from the start after every replacement.
+// The bounded copies and appends, the decimal readers, and ReplaceAll
+// against the plain version that searches again from the start after every
+// replacement.
 #include <gtest/gtest.h>
+
+#include <stdint.h>
 
 #include <random>
 #include <string>
 
 #include "ruutix/text/bounded_text.h"
+#include "ruutix/text/decimal_digits.h"
 #include "ruutix/text/replace_all.h"
 #include "tests/refresh/page_fixture.h"
 
@@ -85,6 +89,49 @@ TEST(TextOpsTest, TextBuilderStopsAtItsFirstCut) {
     EXPECT_FALSE(m.AppendWholeMarks(c.piece)) << c.piece;
     EXPECT_FALSE(m.AppendWholeMarks("x")) << c.piece;
     EXPECT_STREQ(c.kept, m.text()) << c.piece;
+  }
+}
+
+TEST(TextOpsTest, FixedDigits) {
+  struct Case {
+    const char* text;
+    int count;
+    long value;
+  } cases[] = {
+      {"07", 2, 7},        {"2026x", 4, 2026},   {"999999999", 9, 999999999},
+      {"0", 1, 0},         {"7a", 2, -1},        {"-1", 2, -1},
+      {" 12", 3, -1},      {"1", 2, -1},  // the terminating zero is no digit
+      {"\xb2" "1", 2, -1},  // a superscript two of Windows-1252
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value, ReadFixedDigits(c.text, c.count)) << c.text;
+}
+
+TEST(TextOpsTest, DecimalInRange) {
+  struct Case {
+    const char* text;
+    size_t max_length;
+    long ceiling;
+    long value;
+    size_t digits;
+  } cases[] = {
+      {"", SIZE_MAX, 100, 0, 0},
+      {"x1", SIZE_MAX, 100, 0, 0},
+      {"42 rest", SIZE_MAX, 100, 42, 2},
+      {"100", SIZE_MAX, 100, 100, 3},   // at the ceiling
+      {"101", SIZE_MAX, 100, 100, 3},   // one past it
+      {"0000000000000000000007", SIZE_MAX, 100, 7, 22},
+      {"99999999999999999999", SIZE_MAX, 2147483647L, 2147483647L, 20},
+      {"2147483647", SIZE_MAX, 2147483647L, 2147483647L, 10},
+      {"2147483648", SIZE_MAX, 2147483647L, 2147483647L, 10},
+      {"65535:", SIZE_MAX, 99999, 65535, 5},
+      {"1234", 2, 99999, 12, 2},        // within the characters looked at only
+      {"1234", 0, 99999, 0, 0},
+      {"5", SIZE_MAX, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    size_t digits = 99;
+    EXPECT_EQ(c.value, ReadDecimalInRange(c.text, c.max_length, c.ceiling, &digits)) << c.text;
+    EXPECT_EQ(c.digits, digits) << c.text;
   }
 }
 

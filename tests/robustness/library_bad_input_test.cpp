@@ -3,7 +3,8 @@
 // would, with every text argument null, far longer than its capacity, or
 // out of range. Each case loads the library afresh, so each sees a first
 // call. The listings site named in the registry refuses connections, so no
-// channel gets data.
+// channel gets data. The listing's cases run on the test build with the
+// file clock (tests/support/file_clock.cpp), at times this test sets.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -13,6 +14,7 @@
 
 #include "tests/support/built_plugin.h"
 #include "tests/support/registry_fixture.h"
+#include "tests/support/test_clock_file.h"
 
 namespace {
 
@@ -61,15 +63,21 @@ TEST_F(LibraryBadInputTest, RuutixListingArguments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
-    BuiltPlugin ruutix(RUUTIX_LIBRARY_FILE);
+    TestClockFile clock("robust_library_test.clock", "2026-12-23 20:15:00");
+    BuiltPlugin ruutix(RUUTIX_FILE_CLOCK_LIBRARY_FILE);
     auto listing = ruutix.Export<ListingFn>("RunMeInBackground");
     auto progress = ruutix.Export<TextFnText>("ProgressBar");
     ASSERT_TRUE(listing && progress);
     EXPECT_EQ(c.shown, listing(c.count, c.file, c.links, c.row_template, c.layout));
-    // The same minute: the same text, whatever the arguments now.
+    // The same minute: the text of its pass, whatever the arguments now.
+    clock.Set("2026-12-23 20:15:59");
     EXPECT_EQ(c.shown, listing(nullptr, nullptr, nullptr, nullptr, nullptr));
     // A slot no pass has laid out: "0" until a pass completes, then "  0".
     EXPECT_STREQ(c.shown == kNoListing ? "0" : "  0", progress("[yle1]"));
+    // The next minute's pass: on the arguments of the last refresh still
+    // (the refresh's own clock is the real one, and no refresh is due).
+    clock.Set("2026-12-23 20:16:00");
+    EXPECT_EQ(c.shown, listing(nullptr, nullptr, nullptr, nullptr, nullptr));
   }
 }
 

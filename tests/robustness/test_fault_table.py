@@ -9,12 +9,12 @@ later calls need the clock moved on by hours: natively the library runs
 under libfaketime, whose time this test sets from a file between calls
 (Wine's clock cannot be moved so).
 """
+import datetime
 import os
 import re
 import resource
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -24,49 +24,48 @@ import harness  # noqa: E402
 from site_client import ListingSite  # noqa: E402
 from clocks import ClockFile, clock_env, faketime_library, library_with_clock  # noqa: E402
 from listing_probe import ListingProbe  # noqa: E402
+from listing_rows import Channel, decode_entities  # noqa: E402
+import site_fault_facts as facts  # noqa: E402
 
 NO_LISTING = b"VIRHE: Ohjelmatietoja ei kyetty hakemaan"
 SITE_DATE, SITE_TIME = "2026-12-23", "20:15"
-LAYOUT = "[canal+hd]"  # page 8, one channel
-# fault mode: {day it hits (None for both): whether it fails the page}
-NETWORK_FAULTS = {
-    "refuse": {None: True},
-    "close_in_header": {None: True},
-    "close_after_header": {None: True},
-    "reset_body": {None: True},
-    "error_404": {None: True},
-    "bare_lf": {None: False},
-    "oversize": {None: True},
-    "no_cells": {"current": True, "next": False},
-    "empty_next_day": {"current": True},
-    "no_current_day": {"current": True},
-    "no_hide_link": {"current": False},
-    "close_in_body": {"current": True},
-    "cut_without_length": {"current": True, "next": True},
-    "chunked": {None: False},
-    "error_500": {"current": True, "next": False},
-    "no_programmes": {"current": True},
-    "nul_byte": {"current": False},
-    "bad_hide_date": {"current": False},
-    "quadratic": {"current": False},
-}
-# Faults after which the page reads as it would without them.
-WHOLE_PAGE_FAULTS = {"bare_lf", "nul_byte", "chunked"}
+CLOCK_FORMAT = "%Y-%m-%d %H:%M:%S"
+TAG = "[canal+hd]"
+LAYOUT = TAG  # page 8, one channel
+ROW_TEMPLATE = b"[aika] [ohjelma]%b"  # the default
 # Faults that never end a reply by themselves, with the library's exchange
 # budget cut to SHORT_BUDGET_MS: mode: seconds between slow bytes.
 ENDLESS_FAULTS = {"stall": None, "stall_body": None, "endless_header": None,
                   "slow_header": 0.05, "slow_body": 0.05}
-
-
-def network_cases(table):
-    """(mode, day, fails) for every day of every mode in `table`."""
-    return [(mode, day, fails) for mode, days in table.items() for day, fails in days.items()]
 SHORT_BUDGET_MS = 600
 
 
 def is_listing(text):
     """Rows as the default template lays them out: "HH:MM title%b"..."""
     return re.match(rb"^(\d\d:\d\d .*%b)+$", text) is not None
+
+
+def rows(channel, when, count=3):
+    """The listing of `channel` at `when` (a naive local datetime), as the site made it."""
+    return decode_entities(channel.rows(when, count, ROW_TEMPLATE, b""))
+
+
+def fault_listings(site, when):
+    """outcome: the listing shown at `when` after a refresh there."""
+    channel = Channel(site, TAG)
+    site_day = datetime.datetime.strptime(SITE_DATE, "%Y-%m-%d")
+    return {
+        facts.FAILED: rows(channel, when),  # the clean listing held
+        facts.WHOLE: rows(channel, when),
+        facts.NO_NEXT_DAY: rows(channel.without_next_day(), when),
+        # The site's day taken for the local date: the listing of this
+        # time of day on the site's own date.
+        facts.LOCAL_DAY_KEY: rows(channel, datetime.datetime.combine(site_day, when.time())),
+        # Its blocks, of one title under one time mark, on air until the
+        # next day's programmes.
+        facts.OWN_PROGRAMMES: b"20:00 x%b" + rows(
+            channel, site_day + datetime.timedelta(days=1, hours=5), 2),
+    }
 
 
 class Host:
@@ -152,25 +151,25 @@ class FaultTable(unittest.TestCase):
         # those of its fixed date and time, and on the live clock a late hour
         # would find none of their programmes still to come.
         site_time = "%s %s:00" % (SITE_DATE, SITE_TIME)
+        listings = fault_listings(self.site, datetime.datetime.strptime(site_time, CLOCK_FORMAT))
         clean = self.host(1, fake_time=site_time).next_text()
         self.assertTrue(is_listing(clean), clean)
-        for mode, day, fails in network_cases(NETWORK_FAULTS):
+        self.assertEqual(listings[facts.WHOLE], clean)
+        for mode, day, outcome, _ in facts.fault_cases():
             with self.subTest(mode=mode, day=day):
                 self.set_fault(mode, day)
                 shown = self.host(1, fake_time=site_time).next_text()
                 self.clear_fault(mode)
-                if fails:
-                    self.assertEqual(NO_LISTING, shown)
-                else:
-                    self.assertNotEqual(NO_LISTING, shown)
-                    self.assertTrue(is_listing(shown), shown)
-                if mode in WHOLE_PAGE_FAULTS:
-                    self.assertEqual(clean, shown)
+                self.assertEqual(NO_LISTING if outcome == facts.FAILED else listings[outcome],
+                                 shown)
 
     def test_held_records_and_the_next_refresh(self):
         if self.build.windows or not faketime_library():
             self.skipTest("moves the clock with libfaketime: native build only")
-        for mode, day, fails in network_cases({"none": {None: False}, **NETWORK_FAULTS}):
+        later = "2026-12-24 02:16:00"  # six hours on
+        listings = fault_listings(self.site, datetime.datetime.strptime(later, CLOCK_FORMAT))
+        cases = [("none", None, facts.WHOLE, 2)] + facts.fault_cases()
+        for mode, day, outcome, _ in cases:
             with self.subTest(mode=mode, day=day):
                 host = self.host(4, fake_time="2026-12-23 20:15:00")
                 self.requests()
@@ -179,26 +178,20 @@ class FaultTable(unittest.TestCase):
                 self.requests()
                 if mode != "none":
                     self.set_fault(mode, day)
-                host.set_time("2026-12-24 02:16:00")  # six hours on
+                host.set_time(later)
                 shown = host.next_text()
                 if mode != "none":
                     self.clear_fault(mode)
                 # Refused connections never reach the site's log.
                 self.assertEqual(mode != "refuse", self.requests() > 0)
-                self.assertNotEqual(NO_LISTING, shown)
-                self.assertNotEqual(b"", shown)
-                if mode == "none":
-                    after_clean = shown
-                elif fails or mode in WHOLE_PAGE_FAULTS:
-                    # The held record, placed in time by its day key, or
-                    # the same record made anew.
-                    self.assertEqual(after_clean, shown)
+                # A failed page: the held record, placed in time by its day key.
+                self.assertEqual(listings[outcome], shown)
                 host.set_time("2026-12-24 02:25:00")  # within fifteen minutes
                 host.next_text()
                 self.assertEqual(0, self.requests(), "no refresh within 15 minutes")
                 host.set_time("2026-12-24 02:32:00")  # sixteen minutes on
                 self.assertNotEqual(NO_LISTING, host.next_text())
-                if fails:
+                if outcome == facts.FAILED:
                     self.assertEqual(2, self.requests(), "the failed page is fetched again")
                 else:
                     self.assertEqual(0, self.requests(), "next refresh six hours later")
