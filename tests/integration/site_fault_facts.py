@@ -1,4 +1,4 @@
-"""What each of the bundled site's fault modes (tools/site_faults.py) does
+"""What each of the bundled site's fault modes (site/site_faults.py) does
 to a refresh of a one-channel page, in one table for the tests that drive
 the library through them.
 

@@ -8,7 +8,6 @@ what the guide says stays. The packaged files themselves: stripped DLLs
 with version resources and Vista's subsystem version, every text file in
 Windows text, every file the guides name, a listings site that runs from
 its own folder alone, and a command file that cmd.exe runs."""
-import datetime
 import filecmp
 import fnmatch
 import os
