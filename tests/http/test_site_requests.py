@@ -227,6 +227,15 @@ def random_request_line(rng):
     return method + b" " + bytes(data) + version
 
 
+def standard_error_can_be_closed():
+    """Whether Python started with descriptor 2 closed sees no standard error,
+    as under pythonw. A preloaded clock library (the shifted-clock runs)
+    opens a file at start that takes the free descriptor."""
+    done = subprocess.run(["/bin/sh", "-c", 'exec "$0" -c "import sys; print(sys.stderr is None)" 2>&-',
+                           PYTHON], env=ENV, stdout=subprocess.PIPE, timeout=60)
+    return done.stdout.strip() == b"True"
+
+
 class SecondStartAndStop(unittest.TestCase):
     """The site as a desktop runs it: a copy of its folder, standard error
     on a console or absent (pythonw), its stop file beside its notes log."""
@@ -270,12 +279,13 @@ class SecondStartAndStop(unittest.TestCase):
         second = ("--port", str(first.port), "--lifetime", "5", "--xmltv", "tvopas.xml")
         code, errors = self.run_site(*second)
         self.assertEqual((1, "listings_site: %s\n" % line), (code, errors))
-        code, errors = self.run_site(*second, without_stderr=True)
-        self.assertEqual((1, ""), (code, errors))
-        with open(self.notes, encoding="utf-8") as f:
-            notes = f.read().splitlines()
-        self.assertEqual(1, len(notes), notes)
-        self.assertTrue(notes[0].endswith(" listings_site: " + line), notes)
+        if standard_error_can_be_closed():
+            code, errors = self.run_site(*second, without_stderr=True)
+            self.assertEqual((1, ""), (code, errors))
+            with open(self.notes, encoding="utf-8") as f:
+                notes = f.read().splitlines()
+            self.assertEqual(1, len(notes), notes)
+            self.assertTrue(notes[0].endswith(" listings_site: " + line), notes)
         with open(self.stop_file) as f:
             self.assertEqual(stop_text, f.read())
         self.assertEqual(200, get(first, LISTING.encode("ascii"))[0])
