@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/plain_scans.h"
@@ -35,6 +36,9 @@
 #include "bench/speed/interleaved_timer.h"
 #include "bench/speed/loopback_site.h"
 #include "platform/clock.h"
+#include "ruutix/format/current_row.h"
+#include "ruutix/format/day_difference.h"
+#include "ruutix/format/record_rows.h"
 #include "ruutix/refresh/channel_records.h"
 #include "ruutix/refresh/channels.h"
 #include "ruutix/refresh/listing_settings.h"
@@ -42,6 +46,7 @@
 #include "ruutix/refresh/refresh.h"
 #include "ruutix/refresh/scrape.h"
 #include "ruutix/text/bounded_text.h"
+#include "ruutix/text/leading_decimal.h"
 #include "ruutix/text/replace_all.h"
 #include "tests/support/ruutix_listing.h"
 
@@ -232,6 +237,44 @@ std::vector<Programme> ScrapedProgrammes() {
     }
   }
   return found;
+}
+
+// ---- the formatting pass ------------------------------------------------------
+
+// The minutes a pass is timed at: 06:00 to 23:59 of the saved pages' day.
+const int kFormatMinutes = 18 * 60;
+platform::LocalDateTime FormatMinute(int minute) {
+  return platform::LocalDateTime{2026, 12, 23, 6 + minute / 60, minute % 60, 0};
+}
+
+// Where reading `row` stops: through the mark that ends it, or the record's end.
+size_t ReadEnd(const std::string& record, const RecordRow& row) {
+  if (row.next_marker == std::string::npos) return record.size();
+  return std::min(record.size(), row.next_marker + kRowMarkLength);
+}
+
+// How many bytes from its start the formatting pass at `now` reads of
+// `record`: the rows up to the programme on air, then `row_count` rows
+// on from it (a repeat takes no place), as the pass gathers them.
+size_t BytesThePassReads(const std::string& record, const platform::LocalDateTime& now,
+                         long row_count) {
+  RecordRow row;
+  if (!FirstRow(record, &row)) return record.size();
+  int days = DayDifference(record.c_str(), now.year, now.month, now.day);
+  row = FindCurrentRow(record, row, days, now.hour * 100 + now.minute);
+  size_t end = ReadEnd(record, row);
+  std::string_view previous;
+  for (long k = 0; k < row_count;) {
+    if (k > 0 && !IsAfterSentinel(row)) row = NextRow(record, row);
+    end = std::max(end, ReadEnd(record, row));
+    if (IsAfterSentinel(row)) break;  // it fills every place left
+    if (k == 0 || row.text != previous) ++k;
+    previous = row.text;
+  }
+  // A single row's end time is the start of the row after it.
+  if (row_count == 1 && !IsAfterSentinel(row))
+    end = std::max(end, ReadEnd(record, NextRow(record, row)));
+  return end;
 }
 
 // ---- curl ----------------------------------------------------------------------
@@ -475,32 +518,44 @@ int main(int argc, char** argv) {
     for (int p = 1; p <= kLastPosition; ++p)
       if (settings.channels.selected[p]) shown->records.record[p] = g_records->record[p];
   }
-  int minute = 0;
-  int format_pass = timer.Add("formatting pass", [&shown, &minute] {
-    minute = (minute + 1) % (18 * 60);  // a new minute, 06:00 to 23:59: a full pass
-    const platform::LocalDateTime now{2026, 12, 23, 6 + minute / 60, minute % 60, 0};
-    const char* text = shown->format.FormatIfDue(shown->settings, &shown->records, now,
-                                                 &shown->output_file);
-    g_sink = static_cast<size_t>(text[0]);
+  // Every minute of the day the pass formats (06:00 to 23:59) in each
+  // call, so that the pass and its floor read the same stretches.
+  int format_pass = timer.Add("formatting pass", [&shown] {
+    size_t sink = 0;
+    for (int minute = 0; minute < kFormatMinutes; ++minute) {
+      const char* text = shown->format.FormatIfDue(shown->settings, &shown->records,
+                                                   FormatMinute(minute), &shown->output_file);
+      sink += static_cast<size_t>(text[0]);
+    }
+    g_sink = sink;
   });
-  // Its floor: one memmem scan for the row mark through the records the
-  // pass reads.
-  std::vector<const std::string*> format_records;
-  size_t format_record_bytes = 0;
-  for (int p = 1; p <= kLastPosition; ++p) {
-    if (!shown->settings.channels.selected[p]) continue;
-    format_records.push_back(&shown->records.record[p]);
-    format_record_bytes += shown->records.record[p].size();
-  }
-  int format_floor = timer.Add("memmem scan of the records", [&format_records] {
+  // Its floor: for each of those minutes one memmem scan for the row mark
+  // through the bytes of each record that the pass reads at that minute
+  // (from the record's start up to its last row gathered).
+  const long format_rows = LeadingDecimal(shown->settings.row_count, kRowCountBytes - 1);
+  struct ReadStretch {
+    const char* text;
+    size_t length;
+  };
+  std::vector<ReadStretch> format_stretches;
+  size_t format_read_bytes = 0;
+  for (int minute = 0; minute < kFormatMinutes; ++minute)
+    for (int p = 1; p <= kLastPosition; ++p) {
+      if (!shown->settings.channels.selected[p]) continue;
+      const std::string& record = shown->records.record[p];
+      size_t length = BytesThePassReads(record, FormatMinute(minute), format_rows);
+      format_stretches.push_back({record.data(), length});
+      format_read_bytes += length;
+    }
+  int format_floor = timer.Add("memmem scan of what the pass reads", [&format_stretches] {
     size_t found = 0;
-    for (const std::string* record : format_records) {
-      const char* at = record->data();
-      const char* end = at + record->size();
-      while ((at = static_cast<const char*>(
-                  memmem(at, static_cast<size_t>(end - at), "<rEt>", 5))) != nullptr) {
+    for (const ReadStretch& stretch : format_stretches) {
+      const char* at = stretch.text;
+      const char* end = at + stretch.length;
+      while ((at = static_cast<const char*>(memmem(at, static_cast<size_t>(end - at), kRowMark,
+                                                   kRowMarkLength))) != nullptr) {
         ++found;
-        at += 5;
+        at += kRowMarkLength;
       }
     }
     g_sink = found;
@@ -633,15 +688,17 @@ int main(int argc, char** argv) {
            "%.0f");
 
   char what[96];
-  snprintf(what, sizeof what, "formatting pass, %d channels / memmem scan of their records",
+  snprintf(what, sizeof what, "formatting pass, %d channels / memmem scan of what it reads",
            kFormatChannels);
   ratio_row(what, 2.0, on([&](const Seconds& s) { return s(format_pass) / s(format_floor); }),
             "%.2f");
   snprintf(what, sizeof what, "  formatting pass, %d channels, us", kFormatChannels);
-  info_row(what, on([&](const Seconds& s) { return s(format_pass) * 1e6; }), "%.1f");
-  snprintf(what, sizeof what, "  memmem scan for the row mark through their records (%zu bytes), us",
-           format_record_bytes);
-  info_row(what, on([&](const Seconds& s) { return s(format_floor) * 1e6; }), "%.1f");
+  info_row(what, on([&](const Seconds& s) { return s(format_pass) / kFormatMinutes * 1e6; }),
+           "%.1f");
+  snprintf(what, sizeof what, "  memmem scan for the row mark through them, us (%zu bytes a pass)",
+           format_read_bytes / kFormatMinutes);
+  info_row(what, on([&](const Seconds& s) { return s(format_floor) / kFormatMinutes * 1e6; }),
+           "%.1f");
 
   snprintf(what, sizeof what, "full refresh from the loopback site (%ld requests), ms",
            requests_per_refresh);
