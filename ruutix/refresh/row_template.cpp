@@ -95,7 +95,7 @@ void RowTemplate::Read(const char* row_template) {
                                static_cast<unsigned short>(source_length_ - run)};
 }
 
-size_t RowTemplate::AssembledLength(const RowValues& values) const {
+size_t RowTemplate::AssembledLength(const RowValues& values, ValueLengths* lengths) const {
   // Pass k replaces tag k in a text that holds the values of the passes
   // before it: none of those may make a new tag k, and no pass may go over
   // the row's capacity (it would cut there).
@@ -108,19 +108,21 @@ size_t RowTemplate::AssembledLength(const RowValues& values) const {
     for (int k = kind; k <= 3; ++k) later |= 1u << k;
     size_t value_length = 0;
     if (InertFor(ValueOf(values, kind), later, &value_length) != later) return kReplaced;
+    lengths->of[kind] = value_length;
     length = length - tag_count_[kind] * kTags[kind].length + tag_count_[kind] * value_length;
     if (length > kRowTextBytes - 1) return kReplaced;
   }
   return length;
 }
 
-void RowTemplate::AppendAssembled(const RowValues& values, TextBuilder* out) const {
+void RowTemplate::AppendAssembled(const RowValues& values, const ValueLengths& lengths,
+                                  TextBuilder* out) const {
   for (size_t i = 0; i < piece_count_; ++i) {
     const Piece& piece = pieces_[i];
     if (piece.kind == kText)
       out->Append({source_ + piece.from, piece.length});
     else
-      out->Append(ValueOf(values, piece.kind));
+      out->Append({ValueOf(values, piece.kind), lengths.of[piece.kind]});
   }
 }
 
@@ -136,12 +138,13 @@ void RowTemplate::Replace(const RowValues& values, char* row, char* scratch) con
 }
 
 void RowTemplate::Fill(const RowValues& values, char* row, char* scratch) const {
-  if (AssembledLength(values) == kReplaced) {
+  ValueLengths lengths;
+  if (AssembledLength(values, &lengths) == kReplaced) {
     Replace(values, row, scratch);
     return;
   }
   TextBuilder out(row, kRowTextBytes);
-  AppendAssembled(values, &out);
+  AppendAssembled(values, lengths, &out);
 }
 
 }  // namespace ruutix

@@ -33,13 +33,19 @@ class RowTemplate {
   // pieces, when it differs from the template read last.
   void Use(const char* row_template);
 
-  // The row's length when it is assembled from the pieces; kReplaced when
-  // only the replacements give it.
+  // The lengths of the values of the kinds the template holds (by Kind).
+  struct ValueLengths {
+    size_t of[4] = {};
+  };
+  // The row's length when it is assembled from the pieces, with the
+  // values' lengths into `lengths`; kReplaced when only the replacements
+  // give it.
   static const size_t kReplaced = static_cast<size_t>(-1);
-  size_t AssembledLength(const RowValues& values) const;
+  size_t AssembledLength(const RowValues& values, ValueLengths* lengths) const;
   // Appends the pieces with the values in place (AssembledLength was not
-  // kReplaced).
-  void AppendAssembled(const RowValues& values, TextBuilder* out) const;
+  // kReplaced for them and gave `lengths`).
+  void AppendAssembled(const RowValues& values, const ValueLengths& lengths,
+                       TextBuilder* out) const;
 
   // The row by the three ReplaceAll calls into `row` (kRowTextBytes), with
   // `scratch` (kRowTextBytes) as their work area. A row cut at its capacity

@@ -78,14 +78,15 @@ PageScraper::PageScraper(const char* site_host) {
 
 bool PageScraper::AddProgrammeRow(TextBuilder* out, const char* key, const RowValues& values,
                                   size_t reserve) {
-  size_t length = row_template_.AssembledLength(values);
+  RowTemplate::ValueLengths lengths;
+  size_t length = row_template_.AssembledLength(values, &lengths);
   if (length == RowTemplate::kReplaced) {
     row_template_.Replace(values, row_, row_scratch_);
     return AddRow(out, key, row_, reserve);
   }
   if (kRowTimeLength + length + kRowMarkLength + reserve > out->Room()) return false;
   out->Append({key, kRowTimeLength});
-  row_template_.AppendAssembled(values, out);
+  row_template_.AppendAssembled(values, lengths, out);
   out->Append({kRowMark, kRowMarkLength});
   return true;
 }

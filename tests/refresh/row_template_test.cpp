@@ -33,11 +33,12 @@ std::string Filled(RowTemplate* row_template, const std::string& text, const Row
   row_template->Fill(values, &row[0], &scratch[0]);
   EXPECT_EQ('#', row[kRowTextBytes]);
   // Appended into a record: the same text as filled into the row.
-  size_t length = row_template->AssembledLength(values);
+  RowTemplate::ValueLengths lengths;
+  size_t length = row_template->AssembledLength(values, &lengths);
   if (length != RowTemplate::kReplaced) {
     char record[kRowTextBytes];
     TextBuilder out(record, sizeof record);
-    row_template->AppendAssembled(values, &out);
+    row_template->AppendAssembled(values, lengths, &out);
     EXPECT_EQ(length, out.length());
     EXPECT_STREQ(row.c_str(), record);
   }
@@ -110,7 +111,8 @@ TEST(RowTemplateTest, RandomTemplatesAndValuesGiveTheReplacementsRow) {
       RowValues values{time.c_str(), title.c_str(), link.c_str()};
       ASSERT_EQ(ThreeReplacements(templ, values), Filled(&row_template, templ, values))
           << templ << " | " << time << " | " << title << " | " << link;
-      if (row_template.AssembledLength(values) != RowTemplate::kReplaced) ++assembled;
+      RowTemplate::ValueLengths lengths;
+      if (row_template.AssembledLength(values, &lengths) != RowTemplate::kReplaced) ++assembled;
     }
   }
   // Most rows take the appending path (else the walk shows little).
