@@ -44,6 +44,7 @@
 #include "ruutix/refresh/listing_settings.h"
 #include "ruutix/refresh/page_marks.h"
 #include "ruutix/refresh/refresh.h"
+#include "ruutix/refresh/row_template.h"
 #include "ruutix/refresh/scrape.h"
 #include "ruutix/text/bounded_text.h"
 #include "ruutix/text/leading_decimal.h"
@@ -151,6 +152,7 @@ struct Programme {
 };
 char g_row[kRowTextBytes];
 char g_row_scratch[kRowTextBytes];
+RowTemplate g_row_template;
 
 void FillRowByReplaceAll(const char* row_template, const Programme& p, bool restart) {
   CopyText(g_row, sizeof g_row, row_template);
@@ -481,9 +483,10 @@ int main(int argc, char** argv) {
     scrape[page] = timer.Add("scrape", [page, &with_template] { ScrapePair(page, with_template); });
   }
 
-  // Row filling: inside the scrape (all pairs with the template less all
-  // pairs with a template without tags), and as three ReplaceAll calls on
-  // the same programmes.
+  // Row filling: by the row template's pieces, as the scrape fills each
+  // row, and as three ReplaceAll calls, on the same programmes; and inside
+  // the scrape (all pairs with the template less all pairs with a template
+  // without tags: a difference of two whole scrapes, so it spreads widely).
   int all_with_template = timer.Add("scrape all", [&with_template] {
     for (int page = 0; page < kPageCount; ++page) ScrapePair(page, with_template);
   });
@@ -498,6 +501,12 @@ int main(int argc, char** argv) {
   }, 1000);
   int rows_by_restart = short_texts.Add("rows by the restart version", [&programmes] {
     for (const Programme& p : programmes) FillRowByReplaceAll(kRowTemplate, p, true);
+  }, 1000);
+  g_row_template.Use(kRowTemplate);
+  int rows_by_template = short_texts.Add("rows by the row template", [&programmes] {
+    for (const Programme& p : programmes)
+      g_row_template.Fill({p.time.c_str(), p.title.c_str(), p.link.c_str()}, g_row,
+                          g_row_scratch);
   }, 1000);
   int row_copies = short_texts.Add("row copies", [&programmes] {
     for (size_t i = 0; i < programmes.size(); ++i) CopyText(g_row, sizeof g_row, kRowTemplate);
@@ -676,13 +685,22 @@ int main(int argc, char** argv) {
   info_row("  worst pair / memmem scan of its pages", worst_memmem, "%.1f");
 
   double per_row = programmes.empty() ? 0 : 1.0 / static_cast<double>(programmes.size());
-  auto fill_in_scrape = [&](const Seconds& s) { return s(all_with_template) - s(all_tag_free); };
-  info_row("row filling in the scrape, ns per row (" + std::to_string(programmes.size()) + " rows)",
-           on([&](const Seconds& s) { return fill_in_scrape(s) * per_row * 1e9; }), "%.0f");
+  ratio_row("row filling by the row template / 3 ReplaceAll calls per row", 1.0,
+            on_short([&](const Seconds& s) { return s(rows_by_template) / s(rows_by_replace); }),
+            "%.2f");
+  info_row("  by the row template, ns per row (" + std::to_string(programmes.size()) + " rows)",
+           Measure(short_texts,
+                   [&](const Seconds& s) { return s(rows_by_template) * per_row * 1e9; }),
+           "%.0f");
   info_row("  3 ReplaceAll calls on the same rows, ns per row",
-           on([&](const Seconds& s) { return s(fill_by_replace) * per_row * 1e9; }), "%.0f");
-  ratio_row("row filling in the scrape / 3 ReplaceAll calls per row", 1.0,
-            on([&](const Seconds& s) { return fill_in_scrape(s) / s(fill_by_replace); }), "%.2f");
+           Measure(short_texts,
+                   [&](const Seconds& s) { return s(rows_by_replace) * per_row * 1e9; }),
+           "%.0f");
+  auto fill_in_scrape = [&](const Seconds& s) { return s(all_with_template) - s(all_tag_free); };
+  info_row("row filling in the scrape (two scrapes' difference), ns per row",
+           on([&](const Seconds& s) { return fill_in_scrape(s) * per_row * 1e9; }), "%.0f");
+  info_row("  in the scrape / 3 ReplaceAll calls per row",
+           on([&](const Seconds& s) { return fill_in_scrape(s) / s(fill_by_replace); }), "%.2f");
   info_row("row filling, share of the scrape of all pairs, %",
            on([&](const Seconds& s) { return 100.0 * fill_in_scrape(s) / s(all_with_template); }),
            "%.0f");
