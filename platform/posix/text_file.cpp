@@ -1,16 +1,10 @@
-#include <stdio.h>
-
-#include <string>
-
+#include "platform/open_file.h"
 #include "platform/text_file.h"
 
 namespace platform {
 
 bool WriteTextFile(const char* path, const char* data, size_t length) {
-  std::string native(path);
-  for (char& c : native)
-    if (c == '\\') c = '/';
-  FILE* file = fopen(native.c_str(), "w");
+  FILE* file = OpenFile(path, "w");
   if (!file) return false;
   bool ok = fwrite(data, 1, length, file) == length;
   if (fclose(file) != 0) ok = false;

@@ -1,6 +1,7 @@
 #include <stdio.h>
 
 #include "platform/file_source.h"
+#include "platform/open_file.h"
 
 namespace platform {
 namespace {
@@ -29,7 +30,7 @@ class FileSource : public ByteSource {
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenFileSource(const char* path) {
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenFile(path, "rb");
   if (!file) return nullptr;
   return std::unique_ptr<ByteSource>(new FileSource(file));
 }
