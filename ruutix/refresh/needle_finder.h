@@ -1,9 +1,10 @@
 // Searches for one needle through one cell text, as the scrape makes them.
-// All inline: the scrape's hot path.
 #pragma once
 
 #include <stddef.h>
 #include <string.h>
+
+#include "ruutix/text/byte_scan.h"
 
 namespace ruutix {
 
@@ -17,25 +18,14 @@ inline size_t AnchorOf(const char* needle) {
   return 0;
 }
 
-// First occurrence of `needle` (not empty) that starts at or after `from`
-// and ends by `end` (the text's length); -1 when none. Inline, so that the
-// needle's length and anchor of a literal needle are known at compile time.
-inline long FindNeedle(const char* text, long from, size_t end, const char* needle) {
-  const size_t n = strlen(needle);
+// First occurrence of `needle` (`n` bytes, not empty, scanned for by its
+// byte at `anchor`) that starts at or after `from` and ends by `end` (the
+// text's length); -1 when none.
+inline long FindNeedle(const char* text, long from, size_t end, const char* needle, size_t n,
+                       size_t anchor) {
   if (from < 0 || static_cast<size_t>(from) + n > end) return -1;
-  const size_t anchor = AnchorOf(needle);
-  const char key = needle[anchor];
-  const char* p = text + from + anchor;
-  const char* last = text + end - (n - 1 - anchor);  // anchors of candidates that fit
-  while (p < last) {
-    p = static_cast<const char*>(memchr(p, key, static_cast<size_t>(last - p)));
-    if (!p) return -1;
-    const char* start = p - anchor;
-    if (start[0] == needle[0] && start[n - 1] == needle[n - 1] && memcmp(start, needle, n) == 0)
-      return static_cast<long>(start - text);
-    ++p;
-  }
-  return -1;
+  const char* found = FindBytes(text + from, text + end, needle, n, anchor);
+  return found ? static_cast<long>(found - text) : -1;
 }
 
 // The answer found last is kept: it stays the answer for any later start up
@@ -44,7 +34,11 @@ inline long FindNeedle(const char* text, long from, size_t end, const char* need
 class NeedleFinder {
  public:
   NeedleFinder(const char* text, size_t length, const char* needle)
-      : text_(text), length_(length), needle_(needle) {}
+      : text_(text),
+        length_(length),
+        needle_(needle),
+        needle_length_(strlen(needle)),
+        anchor_(AnchorOf(needle)) {}
 
   // First occurrence at or after `from` that starts before `before`; -1
   // when none.
@@ -53,7 +47,7 @@ class NeedleFinder {
     if (!(searched_ && from >= searched_from_ && (found_ < 0 || found_ >= from))) {
       searched_ = true;
       searched_from_ = from;
-      found_ = FindNeedle(text_, from, length_, needle_);
+      found_ = FindNeedle(text_, from, length_, needle_, needle_length_, anchor_);
     }
     return found_ >= 0 && found_ < before ? found_ : -1;
   }
@@ -62,6 +56,8 @@ class NeedleFinder {
   const char* text_;
   size_t length_;
   const char* needle_;
+  size_t needle_length_;
+  size_t anchor_;
   bool searched_ = false;
   long searched_from_ = 0;
   long found_ = -1;  // first occurrence at or after searched_from_

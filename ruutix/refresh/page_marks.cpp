@@ -4,6 +4,7 @@
 
 #include "civil/civil_date.h"
 #include "ruutix/text/bounded_text.h"
+#include "ruutix/text/byte_scan.h"
 #include "ruutix/text/decimal_digits.h"
 
 namespace ruutix {
@@ -91,8 +92,9 @@ bool IsCutShort(const char* text, size_t length) {
 }
 
 void MarkCells(char* text, MarkedPage* page) {
-  // One scan from '<' to '<'. Text before an opening is moved down over the
-  // bytes the shorter marker left free; `kept` is where that text starts.
+  // One scan over the '<' that may begin an opening or a marker. Text
+  // before an opening is moved down over the bytes the shorter marker left
+  // free; `kept` is where that text starts.
   std::vector<size_t>& markers = page->markers;
   markers.clear();
   const char* const end = text + strlen(text);
@@ -100,7 +102,7 @@ void MarkCells(char* text, MarkedPage* page) {
   const char* kept = text;
   const char* from = text;
   while (from < end) {
-    const char* lt = static_cast<const char*>(memchr(from, '<', static_cast<size_t>(end - from)));
+    const char* lt = FindByteBeforeEither(from, end, '<', 't', 'a');
     if (!lt) break;
     from = lt + 1;
     if (lt[1] == 't' && strncmp(lt, kOpeningStart, kOpeningStartLength) == 0) {
@@ -113,7 +115,7 @@ void MarkCells(char* text, MarkedPage* page) {
       memcpy(w, kCellMarker, kMarkerLength);
       w += kMarkerLength;
       kept = from = lt + opening;
-    } else if (lt[1] == 'a' && strncmp(lt, kCellMarker, kMarkerLength) == 0) {
+    } else if (lt[1] == 'a' && lt[2] == 'l' && strncmp(lt, kCellMarker, kMarkerLength) == 0) {
       // A marker the page held already: it lands where its text is moved.
       markers.push_back(static_cast<size_t>(w - text) + static_cast<size_t>(lt - kept));
       from = lt + kMarkerLength;
