@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+#include "ruutix/text/short_moves.h"
+
 namespace ruutix {
 
 // Copies `length` bytes from `from` into `out` (capacity >= 1), cut to
@@ -52,7 +54,7 @@ class TextBuilder {
 
  private:
   bool Add(std::string_view piece, size_t n) {
-    memcpy(buffer_ + length_, piece.data(), n);
+    MoveBytes(buffer_ + length_, piece.data(), n);
     length_ += n;
     buffer_[length_] = '\0';
     if (n < piece.size()) cut_ = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ruutix/text/byte_scan.h"
+#include "ruutix/text/short_moves.h"
 
 namespace ruutix {
 
@@ -277,48 +278,6 @@ const char* FindInShort(const char* text, size_t length, const char* needle, siz
     ++at;
   }
   return strstr(at - (n - 1), needle);
-}
-
-// Sixteen and thirty-two bytes, each copied as one.
-struct Sixteen {
-  char bytes[16];
-};
-struct ThirtyTwo {
-  char bytes[32];
-};
-
-// Moves the n bytes at `from` (sizeof(Word) <= n <= twice that) to `to`,
-// which may overlap them, as a first and a last word that may overlap: both
-// are read before either is written.
-template <typename Word>
-void MoveEnds(char* to, const char* from, size_t n) {
-  Word first, last;
-  memcpy(&first, from, sizeof first);
-  memcpy(&last, from + n - sizeof last, sizeof last);
-  memcpy(to, &first, sizeof first);
-  memcpy(to + n - sizeof last, &last, sizeof last);
-}
-
-// memmove, with up to 64 bytes moved without a call (a short text's tail
-// and replacement mostly are).
-void MoveBytes(char* to, const char* from, size_t n) {
-  if (n > 64) {
-    memmove(to, from, n);
-  } else if (n >= 32) {
-    MoveEnds<ThirtyTwo>(to, from, n);
-  } else if (n >= 16) {
-    MoveEnds<Sixteen>(to, from, n);
-  } else if (n >= 8) {
-    MoveEnds<uint64_t>(to, from, n);
-  } else if (n >= 4) {
-    MoveEnds<uint32_t>(to, from, n);
-  } else if (n > 0) {
-    // One to three bytes: the first, the middle and the last.
-    const char a = from[0], b = from[n / 2], c = from[n - 1];
-    to[0] = a;
-    to[n / 2] = b;
-    to[n - 1] = c;
-  }
 }
 
 // A short text well inside the limit has its occurrences replaced in place,
