@@ -4,16 +4,15 @@ schedule says, and each fault mode does what it names.
 
 Run by CTest as: python3 test_listing_site.py --build B --windows W --source S
 """
-import argparse
 import os
 import re
-import sys
 import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
 import import_paths  # noqa: E402,F401
+import harness  # noqa: E402
 import listings_pages  # noqa: E402
 import site_scrape  # noqa: E402
 from http_test_support import raw_exchange, raw_fetch, split_reply  # noqa: E402
@@ -214,9 +213,4 @@ class RunFaultAndLifetime(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build")
-    parser.add_argument("--windows")
-    parser.add_argument("--source")
-    args, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    harness.main()

@@ -6,7 +6,6 @@ file.
 
 Run by CTest as: python3 test_site_requests.py --build B --windows W --source S
 """
-import argparse
 import os
 import random
 import shutil
@@ -20,6 +19,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
 import import_paths  # noqa: E402,F401
+import harness  # noqa: E402
 from http_test_support import raw_get  # noqa: E402
 from site_client import ListingSite  # noqa: E402
 
@@ -320,9 +320,4 @@ class SecondStartAndStop(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build")
-    parser.add_argument("--windows")
-    parser.add_argument("--source")
-    args, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    harness.main()

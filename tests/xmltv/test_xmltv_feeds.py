@@ -22,6 +22,7 @@ import urllib.request
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
 import import_paths  # noqa: E402,F401
+import harness  # noqa: E402
 import site_scrape  # noqa: E402
 from site_client import ListingSite  # noqa: E402
 
@@ -203,10 +204,4 @@ class Feeds(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    import argparse
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build")
-    parser.add_argument("--windows")
-    parser.add_argument("--source")
-    _, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    harness.main()

@@ -24,6 +24,7 @@ import urllib.request
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
 import import_paths  # noqa: E402,F401
+import harness  # noqa: E402
 import page_text  # noqa: E402
 import site_scrape  # noqa: E402
 import xmltv_reference as ref  # noqa: E402
@@ -432,10 +433,4 @@ class patched_stderr:
 
 
 if __name__ == "__main__":
-    import argparse
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build")
-    parser.add_argument("--windows")
-    parser.add_argument("--source")
-    _, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    harness.main()
