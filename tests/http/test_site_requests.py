@@ -299,7 +299,9 @@ class SecondStartAndStop(unittest.TestCase):
         self.assertEqual(first.host, address)
         own = b"Host: " + address.encode("ascii")
         right = b"Stop-Secret: " + secret.encode("ascii")
-        wrong = b"Stop-Secret: " + secret[:-1].encode("ascii") + b"0"
+        # The secret with its last digit changed (to "0", or "1" when it is "0").
+        wrong_digit = "1" if secret.endswith("0") else "0"
+        wrong = b"Stop-Secret: " + (secret[:-1] + wrong_digit).encode("ascii")
         for method, headers in ((b"POST", [own]), (b"POST", [own, wrong]),
                                 (b"GET", [own, right]), (b"POST", [own, right, right]),
                                 (b"POST", [own, right, b"Origin: http://example.com"]),
