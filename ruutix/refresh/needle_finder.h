@@ -18,16 +18,6 @@ inline size_t AnchorOf(const char* needle) {
   return 0;
 }
 
-// First occurrence of `needle` (`n` bytes, not empty, scanned for by its
-// byte at `anchor`) that starts at or after `from` and ends by `end` (the
-// text's length); -1 when none.
-inline long FindNeedle(const char* text, long from, size_t end, const char* needle, size_t n,
-                       size_t anchor) {
-  if (from < 0 || static_cast<size_t>(from) + n > end) return -1;
-  const char* found = FindBytes(text + from, text + end, needle, n, anchor);
-  return found ? static_cast<long>(found - text) : -1;
-}
-
 // The answer found last is kept: it stays the answer for any later start up
 // to it, so a run of blocks that share one far "</div>" (or lack a link)
 // searches each stretch of the text once, not once per block.
@@ -40,14 +30,18 @@ class NeedleFinder {
         needle_length_(strlen(needle)),
         anchor_(AnchorOf(needle)) {}
 
-  // First occurrence at or after `from` that starts before `before`; -1
-  // when none.
+  // First occurrence at or after `from` that starts before `before` (and
+  // ends by the text's end); -1 when none.
   long Find(long from, long before) {
     if (from < 0 || from >= before) return -1;
     if (!(searched_ && from >= searched_from_ && (found_ < 0 || found_ >= from))) {
       searched_ = true;
       searched_from_ = from;
-      found_ = FindNeedle(text_, from, length_, needle_, needle_length_, anchor_);
+      const char* found =
+          static_cast<size_t>(from) + needle_length_ > length_
+              ? nullptr
+              : FindBytes(text_ + from, text_ + length_, needle_, needle_length_, anchor_);
+      found_ = found ? static_cast<long>(found - text_) : -1;
     }
     return found_ >= 0 && found_ < before ? found_ : -1;
   }
