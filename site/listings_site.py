@@ -32,9 +32,15 @@ the end; --stop asks the site of that file to stop, and no web page can.
 Fault modes (--fault for every listing request, or /_control/fault for
 chosen ones; see site_faults.FAULTS). Control addresses, which exist only
 with --control and answer only requests whose Host is the site's own
-address and which carry no Origin header; never faulted:
+address (or its control port's, below) and which carry no Origin header;
+never faulted. With --control the site also listens on a second loopback
+port for these addresses alone, which stays open while the listing port
+refuses connections; its number goes to the --port-file's name plus
+".control". A refuse or none fault is answered once the listing port
+refuses or takes connections.
     /_control/fault?mode=MODE[&pg=N][&day=current|next][&count=K][&seconds=S]
                                  mode=none clears every fault
+    /_control/status             {"listening": whether the listing port takes connections}
     /_control/log[?clear=1]      the requests logged so far, as JSON
     /_control/schedule?pg=N&day=current|next   what that page shows, as JSON
     /_control/now?date=YYYY-MM-DD&time=HH:MM    fixes "now" (no values: live)

@@ -12,6 +12,8 @@ import urllib.request
 
 import site_stop
 
+# A refusing spell that only clear_faults ends (the site's longest control span).
+MAX_REFUSE_SECONDS = 86400
 SITE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "listings_site.py")
 
 
@@ -42,6 +44,7 @@ class ListingSite:
                                  else sys.executable)
         self.process = None
         self.port = None
+        self.control_port = None  # the control addresses' own port, with control on
         self._folder = None
 
     @property
@@ -75,6 +78,9 @@ class ListingSite:
             time.sleep(0.02)
         with open(port_file) as f:
             self.port = int(f.read())
+        if self.control:
+            with open(port_file + ".control") as f:
+                self.control_port = int(f.read())
         if self.fault != "refuse":
             try:
                 self.wait_answering(end - time.monotonic())
@@ -89,7 +95,8 @@ class ListingSite:
         while True:
             try:
                 if self.control:
-                    self._control("log")
+                    if not self._control("status")["listening"]:
+                        raise OSError("the listing port refuses connections")
                 else:
                     urllib.request.urlopen(self.url("/"), timeout=10).close()
                 return
@@ -100,14 +107,21 @@ class ListingSite:
 
     def _control(self, name, **params):
         query = urllib.parse.urlencode({k: v for k, v in params.items() if v is not None})
-        url = self.url("/_control/%s%s" % (name, "?" + query if query else ""))
+        url = "http://127.0.0.1:%d/_control/%s%s" % (self.control_port or self.port, name,
+                                                     "?" + query if query else "")
         with urllib.request.urlopen(url, timeout=10) as reply:
             return json.loads(reply.read().decode("ascii"))
 
     def set_fault(self, mode, pg=None, count=None, day=None, seconds=None):
         return self._control("fault", mode=mode, pg=pg, count=count, day=day, seconds=seconds)
 
+    def start_refusing(self):
+        """The listing port refuses connections from when this returns until
+        clear_faults (the control port stays open)."""
+        return self._control("fault", mode="refuse", seconds=MAX_REFUSE_SECONDS)
+
     def clear_faults(self):
+        """Every fault off; returns once the listing port takes connections."""
         return self._control("fault", mode="none")
 
     def log(self, clear=False):

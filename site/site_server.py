@@ -82,10 +82,24 @@ class Site:
         self.stop_secret = None     # the secret of the stop file, once written
         self.stopping = threading.Event()
         self.refuse_until = 0.0
+        self.listening = False      # whether the listing port takes connections now
+        self.listening_changed = threading.Condition()
+        self.control_address = None  # "address:port" of the control port, with control on
         self.deadline = time.monotonic() + lifetime if lifetime > 0 else float("inf")
         self.bind = bind
         self.xmltv = None           # an xmltv_source.XmltvListings in XMLTV mode
         self.pages = {}             # XMLTV mode: page texts already built
+
+    def set_listening(self, listening):
+        with self.listening_changed:
+            self.listening = listening
+            self.listening_changed.notify_all()
+
+    def wait_listening(self, listening, seconds=10.0):
+        """Waits until the listing port listens (or refuses), as the loop
+        has made it; false when that took longer than `seconds`."""
+        with self.listening_changed:
+            return self.listening_changed.wait_for(lambda: self.listening == listening, seconds)
 
     def schedule_of(self):
         return self.xmltv.schedule_of if self.xmltv else None
@@ -281,8 +295,12 @@ def control_reply(site, name, query):
                 site.rules = []
             site.run_fault = "none"
             site.refuse_until = 0.0
+            # Answered once the listing port takes connections again.
+            site.wait_listening(True)
         elif mode == "refuse":
             site.refuse_until = time.monotonic() + (3.0 if seconds is None else seconds)
+            # Answered once connections are refused (unless the spell is over).
+            site.wait_listening(False, seconds if seconds is not None else 3.0)
         else:
             rule = FaultRule(mode, pg=number(query, "pg", int, 1, pages.PAGE_COUNT),
                              day=query.get("day"),
@@ -291,6 +309,8 @@ def control_reply(site, name, query):
             with site.lock:
                 site.rules.append(rule)
         return {"ok": True}
+    if name == "status":
+        return {"ok": True, "listening": site.listening}
     if name == "log":
         return {"ok": True, "requests": site.log_entries(clear=bool(query.get("clear")))}
     if name == "schedule":
@@ -319,7 +339,7 @@ def from_own_client(site, fields):
     could change something carries, or names another host)."""
     hosts = fields.get("host", [])
     return ("origin" not in fields and len(hosts) == 1 and site.address is not None
-            and hosts[0].lower() == site.address)
+            and hosts[0].lower() in (site.address, site.control_address))
 
 
 def stop_request(site, conn, method, fields):
@@ -348,9 +368,12 @@ def programme_detail(site, conn, ident_text):
     send_whole(conn, reply, SLOW_BYTE_SECONDS, site.stopping)
 
 
-def respond(site, conn, raw):
+def respond(site, conn, raw, control_port=False):
     method, path, query = parse_target(raw)
     path = path or ""
+    if control_port and not path.startswith("/_control/"):
+        send_json(conn, 404, {"ok": False, "error": "the control port has only /_control/"})
+        return
     if path == site_stop.STOP_PATH and site.stop_secret is not None:
         stop_request(site, conn, method, header_fields(raw))
         return
@@ -369,12 +392,12 @@ def respond(site, conn, raw):
     answer(site, conn, path, target)
 
 
-def handle(site, conn, peer):
+def handle(site, conn, peer, control_port=False):
     raw = b""
     try:
         raw = read_request(conn)
         site.record(peer, raw)
-        respond(site, conn, raw)
+        respond(site, conn, raw, control_port)
     except OSError:
         pass
     except Exception:
@@ -442,21 +465,36 @@ def own_address(server):
     return "%s:%d" % (address, port)
 
 
+def write_port_file(path, port):
+    temporary = path + ".tmp"
+    with open(temporary, "w") as f:
+        f.write("%d\n" % port)
+    os.replace(temporary, path)
+
+
 def serve(site, server, port_file):
     """Serves on the bound socket `server` until a stop request or the
     site's lifetime ends; writes the port it listens on to `port_file` (if
-    given) once it listens."""
+    given) once it listens. With control on, the control addresses have a
+    loopback port of their own too, which stays open while the listing port
+    refuses connections (so that a test can end a refusing spell when it
+    chooses); its number goes to `port_file` + ".control", written first."""
     port = server.getsockname()[1]
     site.address = own_address(server)
+    control_server = None
+    if site.control:
+        control_server = listen_socket(site.bind, 0)
+        control_server.listen(16)
+        site.control_address = own_address(control_server)
     listening = False
     if site.run_fault != "refuse":
         server.listen(64)
         listening = True
+    site.set_listening(listening)
     if port_file:
-        temporary = port_file + ".tmp"
-        with open(temporary, "w") as f:
-            f.write("%d\n" % port)
-        os.replace(temporary, port_file)
+        if control_server is not None:
+            write_port_file(port_file + ".control", control_server.getsockname()[1])
+        write_port_file(port_file, port)
     while not site.stopping.is_set() and time.monotonic() < site.deadline:
         refusing = site.run_fault == "refuse" or time.monotonic() < site.refuse_until
         if refusing and listening:
@@ -465,18 +503,23 @@ def serve(site, server, port_file):
             server.close()
             server = listen_socket(site.bind, port)
             listening = False
+            site.set_listening(False)
         elif not refusing and not listening:
             server.listen(64)
             listening = True
-        if not listening:
+            site.set_listening(True)
+        sockets = ([server] if listening else []) + ([control_server] if control_server else [])
+        if not sockets:
             time.sleep(0.05)
             continue
-        readable, _, _ = select.select([server], [], [], 0.1)
-        if not readable:
-            continue
-        try:
-            conn, peer = server.accept()
-        except OSError:
-            continue
-        threading.Thread(target=handle, args=(site, conn, peer), daemon=True).start()
+        readable, _, _ = select.select(sockets, [], [], 0.1 if listening else 0.05)
+        for ready in readable:
+            try:
+                conn, peer = ready.accept()
+            except OSError:
+                continue
+            threading.Thread(target=handle, args=(site, conn, peer, ready is control_server),
+                             daemon=True).start()
     server.close()
+    if control_server is not None:
+        control_server.close()

@@ -115,15 +115,14 @@ class AgainstTheSite(unittest.TestCase):
             self.assertLess(results["endless_header"].ms, SHORT_TIMEOUT_MS)
 
     def test_refused_and_unknown_host(self):
-        self.site.set_fault("refuse", seconds=2)
-        time.sleep(0.3)
+        self.site.start_refusing()
         refused, unknown = fetch_with_client(
             self.build, [self.url(PAGE % 1), "http://no-such-host.invalid/tvopas/"])
+        self.site.clear_faults()
         for result in (refused, unknown):
             self.assertEqual((result.ok, result.thrown, result.kept),
                              (False, "Network error", True))
             self.assertLess(result.ms, 2000)
-        self.site.wait_answering()
 
 
 # Replies of the in-test server: name -> (reply bytes, expected outcome).

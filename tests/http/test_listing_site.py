@@ -6,7 +6,6 @@ Run by CTest as: python3 test_listing_site.py --build B --windows W --source S
 """
 import os
 import re
-import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -187,10 +186,16 @@ class Faults(unittest.TestCase):
         self.assertEqual(status(NEXT % (2, "24.12.2026")), ok)
 
     def test_refuse_then_listen_again(self):
-        self.site.set_fault("refuse", seconds=1)
-        time.sleep(0.3)
+        # Until cleared: the control port answers meanwhile.
+        self.site.log(clear=True)
+        self.site.start_refusing()
         with self.assertRaises(ConnectionRefusedError):
             raw_fetch(self.site.port, CURRENT % 1)
+        self.assertEqual(self.site.log(), [])
+        self.site.clear_faults()
+        self.assertEqual(raw_fetch(self.site.port, CURRENT % 1)[0][:12], b"HTTP/1.0 200")
+        # A timed spell ends by itself.
+        self.site.set_fault("refuse", seconds=0.2)
         self.site.wait_answering()
         self.assertEqual(raw_fetch(self.site.port, CURRENT % 1)[0][:12], b"HTTP/1.0 200")
 

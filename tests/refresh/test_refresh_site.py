@@ -5,7 +5,6 @@ from what the site says it generated (its /_control/schedule), for pages
 with one to five channels, the doubled "[bbcworld]" and tags that begin
 alike.
 """
-import time
 import unittest
 
 import import_paths  # noqa: E402,F401
@@ -133,13 +132,10 @@ class RefreshAgainstSite(unittest.TestCase):
                 with self.subTest(mode=mode, day=day):
                     site.log(clear=True)
                     if mode == "refuse":
-                        site.set_fault("refuse", seconds=2)
-                        time.sleep(0.5)  # until the site has stopped listening
+                        site.start_refusing()  # until clear_faults
                     else:
                         site.set_fault(mode, pg=8, day=day)
                     minutes, records = probe.again()
-                    if mode == "refuse":
-                        time.sleep(2.5)  # the site answers nothing meanwhile
                     self.assertEqual(requests, len(site.log()))
                     site.clear_faults()
                     self.assertEqual(15 if outcome == facts.FAILED else 360, minutes)

@@ -16,7 +16,6 @@ import resource
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
 import import_paths  # noqa: E402,F401
@@ -132,14 +131,11 @@ class FaultTable(unittest.TestCase):
 
     def set_fault(self, mode, day):
         if mode == "refuse":
-            self.site.set_fault("refuse", seconds=2)
-            time.sleep(0.5)  # until the site has stopped listening
+            self.site.start_refusing()  # until clear_fault
         else:
             self.site.set_fault(mode, pg=8, day=day)
 
     def clear_fault(self, mode):
-        if mode == "refuse":
-            self.site.wait_answering()
         self.site.clear_faults()
 
     def requests(self):
