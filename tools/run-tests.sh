@@ -3,32 +3,46 @@
 # libraries, the 32-bit Windows DLLs (their tests run under Wine), the native
 # tests again under AddressSanitizer + UndefinedBehaviorSanitizer and the
 # concurrency tests under ThreadSanitizer, a bounded run of every fuzz
-# target, and the native tests again under three shifted clocks.
+# target, and the native tests again under three shifted clocks. A stage
+# that fails does not stop the others; the closing line names what failed,
+# and the script then exits 1.
 # Usage: tools/run-tests.sh [native|windows|asan|tsan|fuzz|clock|all]   (default: all)
-set -euo pipefail
+set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 which=${1:-all}
 jobs=$(nproc 2>/dev/null || echo 2)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
-sh tools/setup-debian.sh
+sh tools/setup-debian.sh || exit 1
 
-# Every ctest and fuzz result line goes here too, for the closing count.
+# Every ctest and fuzz result line goes here too, for the closing count,
+# each stage's lines after a line "== stage NAME".
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
+failed_stages=""
+
+# stage NAME COMMAND...: runs one stage; a failure is noted, not fatal.
+stage() {
+    local stage_name=$1
+    shift
+    echo "== stage $stage_name" >>"$results"
+    if ! "$@"; then
+        failed_stages="$failed_stages $stage_name"
+    fi
+}
 
 # run_build NAME: configures, builds and tests build-NAME through the presets
 # of that name (CMakePresets.json holds each build's settings and the
 # sanitizers' run-time options).
 run_build() {
-    name=$1
+    local name=$1
     echo "== $name build"
-    cmake --preset "$name"
-    cmake --build --preset "$name" -j "$jobs"
+    cmake --preset "$name" || return 1
+    cmake --build --preset "$name" -j "$jobs" || return 1
     if [ "$name" = windows ]; then
         # The zip a Windows user downloads; its own test unpacks it.
-        cmake --build --preset windows-package
+        cmake --build --preset windows-package || return 1
     fi
     ctest --preset "$name" -j "$jobs" | tee -a "$results"
 }
@@ -37,12 +51,15 @@ want() { [ "$which" = all ] || [ "$which" = "$1" ]; }
 
 for name in native windows asan tsan; do
     if want "$name"; then
-        run_build "$name"
+        stage "$name" run_build "$name"
     fi
 done
-if want fuzz; then
+run_fuzz() {
     echo "== fuzz targets, ${fuzz_seconds}s each"
     bash tools/run-fuzzers.sh "$fuzz_seconds" | tee -a "$results"
+}
+if want fuzz; then
+    stage fuzz run_fuzz
 fi
 
 # The native tests with every process on one shifted clock (libfaketime, the
@@ -63,27 +80,41 @@ next_october_change() {
 }
 run_clock_runs() {
     if [ ! -d build-native ] || ! want native; then
-        cmake --preset native
-        cmake --build --preset native -j "$jobs"
+        cmake --preset native || return 1
+        cmake --build --preset native -j "$jobs" || return 1
     fi
     faketime=$(sed -n 's/^FAKETIME_LIBRARY:FILEPATH=//p' build-native/CMakeCache.txt)
     shim=$PWD/build-native/bin/libmonotonic_sleep.so
+    status=0
     for when in "$(TZ=Europe/Helsinki date -d '2026-12-30 03:10:00' +%s)" \
                 "$(TZ=Europe/Helsinki date -d "$(date +%Y)-12-31 23:59:30" +%s)" \
                 "$(next_october_change)"; do
         offset=$((when - $(date +%s)))
-        echo "== native tests on the clock $(TZ=Europe/Helsinki date -d "@$when" '+%F %T %Z')"
+        clock=$(TZ=Europe/Helsinki date -d "@$when" '+%F %T %Z')
+        echo "== native tests on the clock $clock"
+        echo "== stage clock $clock" >>"$results"
         LD_PRELOAD="$shim $faketime" FAKETIME=$(printf '%+d' "$offset") \
             FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=Europe/Helsinki \
-            ctest --preset native -j "$jobs" | tee -a "$results"
+            ctest --preset native -j "$jobs" | tee -a "$results" || status=1
     done
+    return $status
 }
 if want clock; then
-    run_clock_runs
+    stage clock run_clock_runs
 fi
 
-# One closing line for every build and fuzz target run above.
-awk '/tests passed, .* tests failed out of/ { total += $NF; failed += $4 }
+# One closing line for every build and fuzz target run above, then what
+# failed: the stages, and in each the tests or fuzz targets.
+awk -v stages="$failed_stages" '
+     /^== stage / { stage = substr($0, 10) }
+     /tests passed, .* tests failed out of/ { total += $NF; failed += $4 }
      /^fuzz .*: ok,/ { total++ }
-     /^fuzz .*: FAILED,/ { total++; failed++ }
-     END { printf "%d passed, %d failed\n", total - failed, failed }' "$results"
+     /^fuzz .*: FAILED,/ { total++; failed++; sub(/:$/, "", $2); names = names "\n  " stage ": " $2 }
+     /^The following tests FAILED:/ { listing = 1; next }
+     listing && /^[ \t]+[0-9]+ - / { sub(/^[ \t]+[0-9]+ - /, ""); names = names "\n  " stage ": " $0; next }
+     { listing = 0 }
+     END {
+         printf "%d passed, %d failed\n", total - failed, failed
+         if (stages != "") printf "failed stages:%s%s\n", stages, names
+     }' "$results"
+[ -z "$failed_stages" ]
