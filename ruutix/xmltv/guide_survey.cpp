@@ -53,8 +53,10 @@ GuideSurvey SurveyGuide(const char* source, const ChannelMap& map,
   }
   std::unique_ptr<GuideReader> reader(new GuideReader(map, *tags, selected, keep_from, keep_until));
   platform::XmlParseResult result = platform::ParseXml(bytes.get(), reader.get(), kGuideMaxDepth);
-  if (result != platform::kXmlOk || reader->too_many()) {
-    survey.failure = reader->too_many() ? "holds too many programmes" : FailureOf(result);
+  if (result != platform::kXmlOk || reader->too_many() || reader->out_of_memory()) {
+    survey.failure = reader->too_many()        ? "holds too many programmes"
+                     : reader->out_of_memory() ? "could not be read: out of memory"
+                                               : FailureOf(result);
     return survey;
   }
   if (!reader->IsGuide()) {
