@@ -159,6 +159,7 @@ TEST_P(AllocationFailureTest, EveryAllocationOfARefreshFailingInTurn) {
     if (listing->refresh_gate.interval_minutes() == 15) {
       ++failed_refreshes;
       ASSERT_TRUE(held_records == Records(listing->records)) << "allocation " << n;
+      listing->format.ForgetLastMinute();
       EXPECT_EQ(held, listing->Run("3", "e", "e", "", layout)) << "allocation " << n;
     } else {
       EXPECT_EQ(360, listing->refresh_gate.interval_minutes()) << "allocation " << n;
