@@ -213,7 +213,9 @@ void DescribeGuide(const ruutix::GuideSettings& guide) {
     if (!t.channel_id.empty())
       printf("fed: %s by %s, %lu programmes today and tomorrow\n", t.tag.c_str(),
              t.channel_id.c_str(), static_cast<unsigned long>(t.programmes));
-  printf("not in the guide: %s\n", absent.empty() ? "(none)" : absent.c_str());
+  // A listing keeps the rows it read before for a channel the guide lost.
+  printf("not in the guide: %s\n",
+         absent.empty() ? "(none)" : (absent + " (rows read before are kept)").c_str());
 }
 
 int Describe(Plugin& plugin, bool show) {

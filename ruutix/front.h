@@ -47,10 +47,17 @@ struct Listing {
   void RefreshIfDue(const char* row_count, const char* file_output, const char* links,
                     const char* row_template, const char* layout) {
     if (!refresh_gate.BeginIfDue(utc_clock())) return;
-    settings =
-        ReadListingSettings(row_count, file_output, links, row_template, layout, &records.tags);
-    refresh_gate.End(guide ? guide->Refresh(settings, &records, local_clock)
-                           : refresh.Refresh(settings, &records, fetcher, local_clock));
+    bool whole = false;
+    try {
+      settings =
+          ReadListingSettings(row_count, file_output, links, row_template, layout, &records.tags);
+      whole = guide ? guide->Refresh(settings, &records, local_clock)
+                    : refresh.Refresh(settings, &records, fetcher, local_clock);
+    } catch (...) {
+      // No memory: a failed refresh (the records as they were), tried
+      // again in 15 minutes.
+    }
+    refresh_gate.End(whole);
   }
 
   // ProgressBar.

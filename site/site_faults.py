@@ -122,6 +122,13 @@ def cut_without_length(conn, reply, seconds, stopping):
     finish(conn)
 
 
+def cut_before_cells(conn, reply, seconds, stopping):
+    first_cell = reply.body.find(b"<td")
+    conn.sendall(head_without_length(reply) +
+                 reply.body[:first_cell if first_cell >= 0 else len(reply.body) // 2])
+    finish(conn)
+
+
 def chunked(conn, reply, seconds, stopping):
     body = reply.body
     pieces = [body[at:at + CHUNK_BYTES] for at in range(0, len(body), CHUNK_BYTES)]
@@ -237,6 +244,8 @@ FAULTS = {
                            send=close_in_body),
     "cut_without_length": Fault("a header without Content-Length, half the body, then "
                                 "close in order", send=cut_without_length),
+    "cut_before_cells": Fault("a header without Content-Length, the body up to its first "
+                              "cell, then close in order", send=cut_before_cells),
     "chunked": Fault("the body in chunks of 4,000 bytes (Transfer-Encoding: chunked, no "
                      "Content-Length)", send=chunked),
     "error_500": Fault("answer 500 with the listing page as the body", page=status_500),

@@ -50,8 +50,13 @@ class ExpatRun {
     if (run->stopped()) return;
     if (++run->depth_ > run->max_depth_) return run->Stop(kXmlTooDeep);
     run->attributes_.clear();
-    for (const XML_Char** at = pairs; *at; at += 2)
-      run->attributes_.push_back(XmlAttribute{at[0], at[1]});
+    try {
+      for (const XML_Char** at = pairs; *at; at += 2)
+        run->attributes_.push_back(XmlAttribute{at[0], at[1]});
+    } catch (...) {
+      // No memory: no exception may cross expat.
+      return run->Stop(kXmlStopped);
+    }
     if (!run->handler_->StartElement(name, run->attributes_.data(), run->attributes_.size()))
       run->Stop(kXmlStopped);
   }

@@ -65,6 +65,16 @@ class SourceStream : public IStream {
   ULONG STDMETHODCALLTYPE Release() override { return --references_; }
 
   HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG capacity, ULONG* count) override {
+    // No exception may cross the system's reader: no memory fails the read.
+    try {
+      return ReadPieces(buffer, capacity, count);
+    } catch (...) {
+      if (count) *count = 0;
+      failed_ = true;
+      return STG_E_READFAULT;
+    }
+  }
+  HRESULT ReadPieces(void* buffer, ULONG capacity, ULONG* count) {
     if (count) *count = 0;
     if (!prolog_read_) ReadProlog();
     ULONG filled = 0;

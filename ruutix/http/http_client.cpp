@@ -115,15 +115,16 @@ int HttpClient::Exchange(const char* url, std::string* body) {
 }
 
 ReplyResult HttpClient::ExchangeInto(const char* url, char* buffer, size_t capacity,
-                                     size_t* length) {
+                                     size_t* length, bool* end_given) {
   *length = 0;
+  if (end_given) *end_given = false;
   Connection connection;
   if (!Prepare(url, &connection)) return ReplyResult::kFailed;
   Deadline deadline(&platform::MonotonicMs, TimeoutMs());
   if (!ConnectAndSend(&connection, deadline)) return ReplyResult::kFailed;
   SocketReceive from{connection.socket};
   ReplyResult result =
-      ReadReplyInto(&ReceiveFromSocket, &from, deadline, buffer, capacity, length);
+      ReadReplyInto(&ReceiveFromSocket, &from, deadline, buffer, capacity, length, end_given);
   platform::CloseSocket(connection.socket);
   return result;
 }

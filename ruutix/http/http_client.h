@@ -35,8 +35,10 @@ class HttpClient {
   // left unchanged.
   int Exchange(const char* url, std::string* body);
   // One exchange with the body received straight into `buffer`, at most
-  // `capacity` bytes (ReadReplyInto's results; *length on kWhole).
-  ReplyResult ExchangeInto(const char* url, char* buffer, size_t capacity, size_t* length);
+  // `capacity` bytes (ReadReplyInto's results; *length on kWhole, and
+  // *end_given when asked for).
+  ReplyResult ExchangeInto(const char* url, char* buffer, size_t capacity, size_t* length,
+                           bool* end_given = nullptr);
 
   // First IPv4 address in network byte order, or 0.
   static uint32_t ResolveHost(const char* host);

@@ -238,7 +238,7 @@ char* ReceiveArea(BodyStore* store, char* scratch, size_t scratch_size, size_t* 
 // The reply into `store`: the header read out of each receive byte by
 // byte, the body received straight into the store.
 ReplyResult ReadIntoStore(ReceiveFn receive, void* context, const Deadline& deadline,
-                          BodyStore* store) {
+                          BodyStore* store, bool* end_given = nullptr) {
   char scratch[kScratchBytes];
   HeaderLines header;
   // Header phase: receives until the empty line; what follows it in the
@@ -260,6 +260,11 @@ ReplyResult ReadIntoStore(ReceiveFn receive, void* context, const Deadline& dead
   const HeaderFacts& facts = header.facts();
   // Another status's body is no listing, whatever it looks like.
   bool body_wanted = facts.status == kNoStatus || facts.status == 200;
+  // Only a body read up to the close, with no length and no chunks, has
+  // an end that nothing told.
+  if (end_given)
+    *end_given = body_start < 0 || !body_wanted || facts.chunked ||
+                 facts.content_length != kNoLength;
   BodyReader reader(facts, store);
   if (body_start >= 0 && body_wanted) {
     // Body phase: the rest of the header's last receive, moved down to the
@@ -293,9 +298,10 @@ bool ReadReply(ReceiveFn receive, void* context, const Deadline& deadline, std::
 }
 
 ReplyResult ReadReplyInto(ReceiveFn receive, void* context, const Deadline& deadline,
-                          char* buffer, size_t capacity, size_t* length) {
+                          char* buffer, size_t capacity, size_t* length, bool* end_given) {
+  if (end_given) *end_given = false;
   FixedStore store(buffer, capacity);
-  ReplyResult result = ReadIntoStore(receive, context, deadline, &store);
+  ReplyResult result = ReadIntoStore(receive, context, deadline, &store, end_given);
   *length = result == ReplyResult::kWhole ? store.size() : 0;
   return result;
 }

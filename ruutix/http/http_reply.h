@@ -49,8 +49,12 @@ enum class ReplyResult { kWhole, kFailed, kTooLong };
 // `capacity` bytes instead: kWhole with *length its bytes (no terminating
 // zero is added); kTooLong as soon as the body turns out longer than
 // `capacity`; kFailed where ReadReply fails. *length is 0 unless kWhole,
-// and the buffer's bytes are then undefined.
+// and the buffer's bytes are then undefined. *end_given, when asked for:
+// whether the reply told where its body ends (a Content-Length, chunks, a
+// status whose body is not read, a close within the header), rather than
+// the peer's close alone ending a body.
 ReplyResult ReadReplyInto(ReceiveFn receive, void* context, const Deadline& deadline,
-                          char* buffer, size_t capacity, size_t* length);
+                          char* buffer, size_t capacity, size_t* length,
+                          bool* end_given = nullptr);
 
 }  // namespace ruutix

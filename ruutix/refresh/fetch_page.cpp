@@ -24,9 +24,10 @@ void BlankZeroBytes(char* text, size_t length) {
 
 FetchResult FetchWithHttpClient(const char* url, char* buffer, size_t capacity, size_t* length) {
   HttpClient client;
-  switch (client.ExchangeInto(url, buffer, capacity, length)) {
+  bool end_given = false;
+  switch (client.ExchangeInto(url, buffer, capacity, length, &end_given)) {
     case ReplyResult::kWhole:
-      return FetchResult::kPage;
+      return end_given ? FetchResult::kPage : FetchResult::kPageToClose;
     case ReplyResult::kTooLong:
       return FetchResult::kTooLong;
     case ReplyResult::kFailed:
@@ -49,7 +50,7 @@ bool FetchPage(PageFetcher fetcher, const char* url, char* buffer, size_t capaci
     BlankZeroBytes(buffer, length);
     // A page that lost its end on the way fails the try, as a body short of
     // its Content-Length does.
-    if (IsCutShort(buffer, length)) continue;
+    if (IsCutShort(buffer, length, result != FetchResult::kPageToClose)) continue;
     return length != kErrorLength || memcmp(buffer, kNetworkError, kErrorLength) != 0;
   }
   CopyText(buffer, capacity, kNetworkError);

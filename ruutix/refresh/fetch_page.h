@@ -5,11 +5,12 @@
 
 namespace ruutix {
 
-enum class FetchResult { kPage, kFailed, kTooLong };
+enum class FetchResult { kPage, kPageToClose, kFailed, kTooLong };
 
 // One try at a listing page, its body received into `buffer`: kPage with
-// *length its bytes (at most `capacity`), kTooLong when it has more than
-// `capacity`, kFailed when the try failed.
+// *length its bytes (at most `capacity`), kPageToClose the same for a body
+// whose end only the peer's close told (no Content-Length, no chunks),
+// kTooLong when it has more than `capacity`, kFailed when the try failed.
 using PageFetcher = FetchResult (*)(const char* url, char* buffer, size_t capacity,
                                     size_t* length);
 
@@ -20,7 +21,7 @@ FetchResult FetchWithHttpClient(const char* url, char* buffer, size_t capacity, 
 // Asks `fetcher` for `url` up to three times, at once and without a pause,
 // and leaves the body of the first good answer in `buffer` as a
 // zero-terminated text, each zero byte in it a blank. A page cut short
-// (IsCutShort) is a failed try. After three failed tries, or when the body
+// (IsCutShort, told whether the reply gave the body's end) is a failed try. After three failed tries, or when the body
 // is longer than capacity - 1 characters, `buffer` holds "Network error"
 // and the result is false; false too when the page's own text is
 // "Network error". Preconditions: capacity > sizeof "Network error".

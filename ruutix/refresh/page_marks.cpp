@@ -83,10 +83,11 @@ bool HoldsCellOpening(const char* from, const char* end) {
 
 }  // namespace
 
-bool IsCutShort(const char* text, size_t length) {
+bool IsCutShort(const char* text, size_t length, bool end_given) {
   // The page's close is near its end: the search back from there is short,
   // and only what follows it can hold a cell opening left unclosed.
   const char* close = LastPageClose(text, length);
+  if (!close && !end_given) return true;
   const char* after = close ? close + kPageCloseLength : text;
   return HoldsCellOpening(after, text + length);
 }

@@ -32,9 +32,12 @@ void MarkCells(char* text, MarkedPage* page);
 
 // Whether a page's text of `length` bytes (zero-terminated) was cut short: it holds a cell
 // opening (any of the four above) with no "</html>", in any letter case,
-// after the last of them. A listing page always ends with its "</html>", so
-// such a text lost its end on the way. A text without cells is never cut.
-bool IsCutShort(const char* text, size_t length);
+// after the last of them; or, when nothing but the peer's close ended it
+// (`end_given` false), it holds no "</html>" at all, whatever it holds
+// (cut before its first cell, say). A listing page always ends with its
+// "</html>", so such a text lost its end on the way. A text whose end was
+// given and that holds no cell is never cut.
+bool IsCutShort(const char* text, size_t length, bool end_given = true);
 
 // The next-day value: after "<li class=\"current", after "dy=", up to the
 // next double quote, cut to capacity - 1. False when a mark is missing, the

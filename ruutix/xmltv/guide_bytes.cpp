@@ -11,8 +11,8 @@ const size_t kInputBytes = 64 * 1024;
 
 class GuideBytes : public platform::ByteSource {
  public:
-  GuideBytes(std::unique_ptr<platform::ByteSource> raw, uint64_t limit)
-      : raw_(std::move(raw)), limit_(limit) {
+  GuideBytes(std::unique_ptr<platform::ByteSource> raw, uint64_t limit, bool* too_large)
+      : raw_(std::move(raw)), limit_(limit), too_large_(too_large) {
     memset(&stream_, 0, sizeof stream_);
   }
   ~GuideBytes() override {
@@ -28,6 +28,7 @@ class GuideBytes : public platform::ByteSource {
     }
     delivered_ += static_cast<uint64_t>(n);
     if (delivered_ > limit_) {
+      if (too_large_) *too_large_ = true;
       failed_ = true;
       return -1;
     }
@@ -79,8 +80,14 @@ class GuideBytes : public platform::ByteSource {
     if (capacity > (1u << 30)) capacity = 1u << 30;
     for (;;) {
       if (member_ended_) {
-        // Another gzip member may follow (concatenated files); else the end.
-        if (stream_.avail_in == 0) {
+        // Another gzip member may follow (concatenated files), or zero
+        // bytes of padding up to the end.
+        for (;;) {
+          while (stream_.avail_in > 0 && *stream_.next_in == 0) {
+            ++stream_.next_in;
+            --stream_.avail_in;
+          }
+          if (stream_.avail_in > 0) break;
           long n = Fill();
           if (n <= 0) return n;
         }
@@ -104,6 +111,7 @@ class GuideBytes : public platform::ByteSource {
 
   std::unique_ptr<platform::ByteSource> raw_;
   uint64_t limit_;
+  bool* too_large_;
   uint64_t delivered_ = 0;
   bool started_ = false;
   bool inflating_ = false;
@@ -116,9 +124,9 @@ class GuideBytes : public platform::ByteSource {
 }  // namespace
 
 std::unique_ptr<platform::ByteSource> OpenGuideBytes(std::unique_ptr<platform::ByteSource> raw,
-                                                     uint64_t limit) {
+                                                     uint64_t limit, bool* too_large) {
   if (!raw) return nullptr;
-  return std::unique_ptr<platform::ByteSource>(new GuideBytes(std::move(raw), limit));
+  return std::unique_ptr<platform::ByteSource>(new GuideBytes(std::move(raw), limit, too_large));
 }
 
 }  // namespace ruutix

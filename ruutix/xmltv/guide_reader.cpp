@@ -10,9 +10,8 @@ namespace {
 
 // A display name longer than this matches no map name.
 const size_t kMaxNameBytes = 256;
-// Channel ids remembered as met; past this many, a programme of an id not
-// remembered is matched by its id again (which changes nothing).
-const size_t kMaxKnownIds = 100000;
+// Of a lang attribute, the bytes a language is told by ("fi", "sv").
+const size_t kLangBytes = 8;
 
 const char* Attribute(const platform::XmlAttribute* attributes, size_t count, const char* name) {
   for (size_t i = 0; i < count; ++i)
@@ -66,6 +65,9 @@ GuideReader::GuideReader(const ChannelMap& map, const SlotTags& tags,
     Line line;
     line.slot = slot;
     line.names = m.names;
+    line.whole_taken.assign(m.names.size(), false);
+    line.base_taken.assign(m.names.size(), false);
+    for (const std::string& name : m.names) line_names_.insert(name);
     lines_.push_back(line);
   }
 }
@@ -89,8 +91,12 @@ int GuideReader::ChannelIndex(const std::string& id) {
 void GuideReader::BeginChannel(const char* id) {
   in_channel_ = true;
   channel_ = Declared();
-  channel_.id = id ? id : "";
-  channel_.names.push_back(FoldName(channel_.id.data(), channel_.id.size()));
+  if (!id) id = "";
+  channel_id_too_long_ = strlen(id) > kMaxIdBytes;
+  if (!channel_id_too_long_) {
+    channel_.id = id;
+    channel_.names.push_back(FoldName(channel_.id.data(), channel_.id.size()));
+  }
   channel_url_set_ = false;
 }
 
@@ -98,21 +104,25 @@ void GuideReader::EndChannel() {
   in_channel_ = false;
   // A channel declared after the first programme (out of the format's
   // order) is matched as an undeclared one, by its id.
-  if (matched_) return;
+  if (matched_ || channel_id_too_long_) return;
   if (known_ids_.size() < kMaxKnownIds) known_ids_[channel_.id] = true;
-  if (lines_.empty()) return;
-  // Kept only when one of its names, or its id without the feed suffix,
-  // is a name of a line.
+  // Kept only when it is the first declared channel that one of a line's
+  // names matches whole (its id or a display name), or the first whose id
+  // without the feed suffix it matches: no later one could be taken.
   std::string base = FoldName(channel_.id.data(), IdLengthWithoutFeed(channel_.id.data(), channel_.id.size()));
-  for (const Line& line : lines_)
-    for (const std::string& name : line.names) {
-      bool hit = name == base;
-      for (const std::string& n : channel_.names) hit = hit || n == name;
-      if (hit) {
-        declared_.push_back(channel_);
-        return;
-      }
+  bool keep = false;
+  for (Line& line : lines_)
+    for (size_t i = 0; i < line.names.size(); ++i) {
+      const std::string& name = line.names[i];
+      if (!line.base_taken[i] && name == base) keep = line.base_taken[i] = true;
+      if (line.whole_taken[i]) continue;
+      for (const std::string& n : channel_.names)
+        if (n == name) {
+          keep = line.whole_taken[i] = true;
+          break;
+        }
     }
+  if (keep) declared_.push_back(channel_);
 }
 
 void GuideReader::MatchDeclared() {
@@ -162,7 +172,9 @@ void GuideReader::BeginProgramme(const platform::XmlAttribute* attributes, size_
   if (!matched_) MatchDeclared();
   programme_channel_ = -1;
   const char* channel_attr = Attribute(attributes, count, "channel");
-  std::string id = channel_attr ? channel_attr : "";
+  if (!channel_attr) channel_attr = "";
+  if (strlen(channel_attr) > kMaxIdBytes) return;
+  std::string id = channel_attr;
   if (known_ids_.find(id) == known_ids_.end()) {
     // A channel no <channel> declared (before now): matched by its id.
     if (known_ids_.size() < kMaxKnownIds) known_ids_[id] = false;
@@ -201,8 +213,55 @@ void GuideReader::EndProgramme() {
   programme_channel_ = -1;
 }
 
+// The three events: no memory for what the reader keeps stops the read
+// (the exception would otherwise cross the system's parser).
+void GuideReader::KeepDisplayName() {
+  // Only a name that some line has can match, and each counts once.
+  if (channel_id_too_long_ || channel_.names.size() > kMaxNamesPerChannel) return;
+  std::string name = FoldName(raw_.data(), raw_.size());
+  if (line_names_.find(name) == line_names_.end()) return;
+  for (const std::string& n : channel_.names)
+    if (n == name) return;
+  channel_.names.push_back(name);
+}
+
 bool GuideReader::StartElement(const char* name, const platform::XmlAttribute* attributes,
                                size_t count) {
+  try {
+    return Start(name, attributes, count);
+  } catch (...) {
+    out_of_memory_ = true;
+    return false;
+  }
+}
+
+bool GuideReader::Text(const char* text, size_t length) {
+  try {
+    if (field_ == kNone) return true;
+    if (field_ == kDisplayName) {
+      if (raw_.size() + length > kMaxNameBytes) raw_cut_ = true;
+      else raw_.append(text, length);
+    } else {
+      text_.Append(text, length);
+    }
+    return true;
+  } catch (...) {
+    out_of_memory_ = true;
+    return false;
+  }
+}
+
+bool GuideReader::EndElement(const char*) {
+  try {
+    return End();
+  } catch (...) {
+    out_of_memory_ = true;
+    return false;
+  }
+}
+
+bool GuideReader::Start(const char* name, const platform::XmlAttribute* attributes,
+                        size_t count) {
   ++depth_;
   if (depth_ == 1) {
     root_is_tv_ = strcmp(name, "tv") == 0;
@@ -215,7 +274,7 @@ bool GuideReader::StartElement(const char* name, const platform::XmlAttribute* a
   }
   if (depth_ != 3 || field_ != kNone) return true;
   const char* lang = Attribute(attributes, count, "lang");
-  field_lang_ = lang ? lang : "";
+  field_lang_.assign(lang ? lang : "", lang ? strnlen(lang, kLangBytes) : 0);
   if (in_channel_) {
     if (strcmp(name, "display-name") == 0) {
       field_ = kDisplayName;
@@ -234,22 +293,11 @@ bool GuideReader::StartElement(const char* name, const platform::XmlAttribute* a
   return true;
 }
 
-bool GuideReader::Text(const char* text, size_t length) {
-  if (field_ == kNone) return true;
-  if (field_ == kDisplayName) {
-    if (raw_.size() + length > kMaxNameBytes) raw_cut_ = true;
-    else raw_.append(text, length);
-  } else {
-    text_.Append(text, length);
-  }
-  return true;
-}
-
-bool GuideReader::EndElement(const char*) {
+bool GuideReader::End() {
   if (depth_ == 3 && field_ != kNone) {
     switch (field_) {
       case kDisplayName:
-        if (!raw_cut_) channel_.names.push_back(FoldName(raw_.data(), raw_.size()));
+        if (!raw_cut_) KeepDisplayName();
         break;
       case kChannelUrl:
         channel_.url.assign(text_.text(), text_.length());

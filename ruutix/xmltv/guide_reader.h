@@ -9,6 +9,14 @@
 // ("YleTV1.fi@SD"). The channels declared before the first programme are
 // matched at once; a programme's channel that no <channel> declared is
 // matched by its id at its first programme, for the tags still without one.
+//
+// What it keeps is bounded by the caps below and by the map, whatever the
+// guide: ids longer than kMaxIdBytes are ignored, a channel keeps only the
+// display names some map line has (at most kMaxNamesPerChannel), a
+// declared channel is held until the first programme only when it is the
+// first to match one of a line's names, and at most kMaxKeptProgrammes
+// programmes (each title and link cut at GuideText's capacity) are kept.
+// No memory for what it keeps stops the read (out_of_memory()).
 #pragma once
 
 #include <stddef.h>
@@ -16,6 +24,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/xml_events.h"
@@ -27,8 +36,17 @@
 namespace ruutix {
 
 const int64_t kNoStop = INT64_MIN;
-// More programmes than this kept in the window fail the read.
-const size_t kMaxKeptProgrammes = 200000;
+// More programmes than this kept in the window fail the read: some 12 an
+// hour on each of 43 channels over the four days kept.
+const size_t kMaxKeptProgrammes = 50000;
+// A channel id longer than this (in a <channel> or a <programme>) is no
+// channel: real ids are short ("YleTV1.fi@SD").
+const size_t kMaxIdBytes = 256;
+// The display names a channel keeps (those that a map line has).
+const size_t kMaxNamesPerChannel = 64;
+// Channel ids remembered as met; past this many, a programme of an id not
+// remembered is matched by its id again (which changes nothing).
+const size_t kMaxKnownIds = 10000;
 
 struct GuideProgramme {
   int64_t start;  // UTC seconds
@@ -71,6 +89,9 @@ class GuideReader : public platform::XmlEventHandler {
     int slot;
     std::vector<std::string> names;
     int channel = -1;  // index into channels_
+    // Per name: whether a declared channel already matched it whole, or
+    // by its id without the feed suffix (a later one would never be taken).
+    std::vector<bool> whole_taken, base_taken;
   };
   struct Candidates {  // the first text, the first Finnish, the first Swedish
     GuideText text[3];
@@ -80,8 +101,11 @@ class GuideReader : public platform::XmlEventHandler {
     const GuideText* Pick() const;
   };
 
+  bool Start(const char* name, const platform::XmlAttribute* attributes, size_t count);
+  bool End();
   void BeginChannel(const char* id);
   void EndChannel();
+  void KeepDisplayName();
   void MatchDeclared();
   void MatchUndeclared(const std::string& id);
   void BeginProgramme(const platform::XmlAttribute* attributes, size_t count);
@@ -89,6 +113,7 @@ class GuideReader : public platform::XmlEventHandler {
   int ChannelIndex(const std::string& id);
 
   std::vector<Line> lines_;
+  std::unordered_set<std::string> line_names_;  // every name of lines_
   int64_t keep_from_, keep_until_;
   std::vector<GuideChannel> channels_;
   std::unordered_map<std::string, int> channel_of_id_;  // matched channels
@@ -110,23 +135,26 @@ class GuideReader : public platform::XmlEventHandler {
   size_t programme_count_ = 0;
   size_t kept_count_ = 0;
   bool too_many_ = false;
+  bool out_of_memory_ = false;
 
   // The element being read.
   bool in_channel_ = false;
   Declared channel_;
+  bool channel_id_too_long_ = false;
   bool channel_url_set_ = false;
   int programme_channel_ = -1;  // kept programme's channel, -1 when skipped
   GuideProgramme programme_;
   Candidates titles_, sub_titles_;
   bool programme_url_set_ = false;
   Field field_ = kNone;
-  std::string field_lang_;
+  std::string field_lang_;  // its first bytes: only "fi" and "sv" count
   std::string raw_;  // a display name as written (capped)
   bool raw_cut_ = false;
   GuideText text_;
 
  public:
   bool too_many() const { return too_many_; }
+  bool out_of_memory() const { return out_of_memory_; }
 };
 
 }  // namespace ruutix

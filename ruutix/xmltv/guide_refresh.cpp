@@ -72,15 +72,21 @@ bool GuideRefresh::RefreshFrom(std::unique_ptr<platform::ByteSource> raw,
   bytes.reset();
   if (!reader->IsGuide()) return false;
 
-  // Built aside, put in place only when some channel has programmes.
+  // Built aside, put in place only when some channel has programmes. A
+  // slot whose channel the guide no longer holds keeps the rows it holds.
   std::string built[kSlotCount];
+  bool keep[kSlotCount] = {};
   bool any = false;
   for (int p = 1; p <= records->tags.LastSlot(); ++p) {
     if (!settings.channels.selected[p]) continue;
-    any = builder_.Build(reader->ChannelOfSlot(p), tv_day, settings, to_local, &built[p]) || any;
+    const GuideChannel* channel = reader->ChannelOfSlot(p);
+    keep[p] = !channel && !records->record[p].empty();
+    if (keep[p]) continue;
+    any = builder_.Build(channel, tv_day, settings, to_local, &built[p]) || any;
   }
   if (!any) return false;
-  for (int p = 1; p < kSlotCount; ++p) records->record[p].swap(built[p]);
+  for (int p = 1; p < kSlotCount; ++p)
+    if (!keep[p]) records->record[p].swap(built[p]);
   return true;
 }
 

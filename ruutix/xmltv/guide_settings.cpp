@@ -37,7 +37,8 @@ bool ReadMapFile(const char* path, ChannelMap* map) {
 
 bool IsGuideSource(const char* text) {
   size_t length = strlen(text);
-  if (length == 0) return false;
+  // Blanks alone name nothing (a value cleared by hand, say).
+  if (strspn(text, " ") == length) return false;
   for (const char* c = text; *c; ++c)
     if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F) return false;
   if (IsGuideUrl(text)) return length > 8 && length < kGuideSourceBytes;

@@ -46,15 +46,20 @@ GuideSurvey SurveyGuide(const char* source, const ChannelMap& map,
   const int64_t tv_day = TvDayOf(now);
   int64_t keep_from, keep_until;
   KeepWindow(tv_day, to_local, &keep_from, &keep_until);
-  std::unique_ptr<platform::ByteSource> bytes = OpenGuideBytes(OpenGuideSource(source));
+  bool too_large = false;
+  std::unique_ptr<platform::ByteSource> bytes =
+      OpenGuideBytes(OpenGuideSource(source), kGuideByteLimit, &too_large);
   if (!bytes) {
     survey.failure = "cannot be opened";
     return survey;
   }
   std::unique_ptr<GuideReader> reader(new GuideReader(map, *tags, selected, keep_from, keep_until));
   platform::XmlParseResult result = platform::ParseXml(bytes.get(), reader.get(), kGuideMaxDepth);
-  if (result != platform::kXmlOk || reader->too_many()) {
-    survey.failure = reader->too_many() ? "holds too many programmes" : FailureOf(result);
+  if (result != platform::kXmlOk || reader->too_many() || reader->out_of_memory()) {
+    survey.failure = reader->too_many()        ? "holds too many programmes"
+                     : reader->out_of_memory() ? "could not be read: out of memory"
+                     : too_large               ? "is too large: over 512 MiB unpacked"
+                                               : FailureOf(result);
     return survey;
   }
   if (!reader->IsGuide()) {

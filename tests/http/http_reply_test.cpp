@@ -216,6 +216,35 @@ TEST(ReadReply, BodyLimits) {
   }
 }
 
+// Whether the reply told where its body ends, or only the close did (a
+// page read so is checked for its close).
+TEST(ReadReply, WhetherTheReplyGaveTheBodysEnd) {
+  const struct {
+    const char* note;
+    std::string reply;
+    bool end_given;
+  } cases[] = {
+      {"a Content-Length", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nhi", true},
+      {"chunks", "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n0\r\n\r\n",
+       true},
+      {"neither: the close", "HTTP/1.0 200 OK\r\n\r\nhi", false},
+      {"neither, and no body", "HTTP/1.0 200 OK\r\n\r\n", false},
+      {"no status line", "hi", true},  // closed within the header: no body
+      {"another status: no body read", "HTTP/1.0 500 Oops\r\n\r\nhi", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    HeldReply held{c.reply, c.reply.size(), kClosed};
+    Deadline deadline(&StillClock, 30000);
+    char buffer[64];
+    size_t length = 0;
+    bool end_given = !c.end_given;
+    EXPECT_EQ(ReplyResult::kWhole,
+              ReadReplyInto(&Receive, &held, deadline, buffer, sizeof buffer, &length, &end_given));
+    EXPECT_EQ(c.end_given, end_given);
+  }
+}
+
 // Replies received in blocks as large as the reader asks for: the header's
 // end falls anywhere in a receive, the last byte of one included, and the
 // header limit (its empty line counted) lies inside a receive.

@@ -33,6 +33,7 @@ SITE_FAULTS = {
     "bad_hide_date": {"current": (LOCAL_DAY_KEY, 2)},
     "close_in_body": {"current": (FAILED, 3), "next": (FAILED, 4)},
     "cut_without_length": {"current": (FAILED, 3), "next": (FAILED, 4)},
+    "cut_before_cells": {"current": (FAILED, 3), "next": (FAILED, 4)},
     "chunked": {None: (WHOLE, 2)},
     "error_500": {"current": (FAILED, 1), "next": (NO_NEXT_DAY, 2)},
     "no_programmes": {"current": (FAILED, 2), "next": (NO_NEXT_DAY, 2)},

@@ -74,7 +74,7 @@ ruutix::FetchResult FetchFromSource(const char* url, char* buffer, size_t capaci
   if (page.size() > capacity) return ruutix::FetchResult::kTooLong;
   memcpy(buffer, page.data(), page.size());
   *length = page.size();
-  return ruutix::FetchResult::kPage;
+  return g_source->to_close ? ruutix::FetchResult::kPageToClose : ruutix::FetchResult::kPage;
 }
 
 std::string CurrentUrl(const std::string& host, int page) {

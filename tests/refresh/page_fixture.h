@@ -41,6 +41,8 @@ std::string RawCellPage(const std::vector<std::string>& cells,
 struct PageSource {
   std::map<std::string, std::string> pages;
   std::vector<std::string> log;
+  // Served as bodies that only the close ended (no Content-Length).
+  bool to_close = false;
 };
 // Makes `source` the one FetchFromSource serves.
 void ServePages(PageSource* source);

@@ -201,7 +201,10 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
     bool fails;
     size_t requests;
     const char* note;
+    bool to_close = false;  // both pages ended by the close alone
   };
+  // The next-day page cut before its first cell.
+  const std::string before_cells = good_next.substr(0, good_next.find("<td"));
   const Case cases[] = {
       {"-", good_next, true, 3, "current-day page: three tries, no answer"},
       {good, "-", true, 4, "next-day page: three tries, no answer"},
@@ -236,6 +239,13 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
       {"<li class=\"current\"><a href=\"?dy=2008-03-03\">x</a>", good_next, true, 2,
        "current-day page without cells or close: no further tries"},
       {good, "<html>no cells", false, 2, "next-day page without cells or close"},
+      // No Content-Length: a page without its "</html>" is cut, whatever it holds.
+      {good, before_cells, true, 4, "next-day page cut before its cells", true},
+      {good, "", true, 4, "next-day page empty", true},
+      {good, "<html>no cells</html>", false, 2, "whole next-day page without cells", true},
+      {capital_close, "<html>no cells</HTML>", false, 2, "the close in capitals", true},
+      {"<li class=\"current\"><a href=\"?dy=2008-03-03\">x</a>", good_next, true, 3,
+       "current-day page cut before its cells", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
@@ -252,8 +262,10 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
     if (c.current != "-") source_.pages[CurrentUrl(kHost, 8)] = c.current;
     if (c.next != "-") source_.pages[NextUrl(kHost, 8, day_value)] = c.next;
     source_.log.clear();
+    source_.to_close = c.to_close;
     g_now += 400 * kMinute;
     Refresh("[canal+hd]");
+    source_.to_close = false;
     EXPECT_EQ(c.requests, source_.log.size());
     if (c.fails) {
       EXPECT_EQ(15, Minutes());

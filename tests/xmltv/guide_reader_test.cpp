@@ -11,7 +11,9 @@
 #include "platform/xml_events.h"
 #include "tests/platform/memory_source.h"
 #include "tests/support/ruutix_listing.h"
+#include "ruutix/xmltv/guide_bytes.h"
 #include "ruutix/xmltv/guide_reader.h"
+#include "ruutix/xmltv/guide_settings.h"
 #include "ruutix/xmltv/channel_map.h"
 #include "ruutix/xmltv/guide_text.h"
 #include "ruutix/xmltv/guide_time.h"
@@ -194,7 +196,9 @@ TEST(GuideRefresh, RowsOfAGuideFileAndItsGzip) {
   const std::string expected =
       "20:30 AT&amp;T %\xA0" "b%b21:30 Osa 2%b22:00 (nimet\xF6n)%b22:30 -%b -%b"
       "#21:00 Leffa%b01:00 -%b -%b -%b -%b";
-  for (const std::string& bytes : {std::string(kGuide), Gzip(kGuide)}) {
+  // Zero bytes after the gzip data are padding, as gzip reads them.
+  for (const std::string& bytes :
+       {std::string(kGuide), Gzip(kGuide), Gzip(kGuide) + std::string(70000, '\0')}) {
     Refresh r = RunGuide(WriteFile("guide.xml.any", bytes), "[yle1]#[kutonen]");
     EXPECT_EQ(expected, r.listing);
     EXPECT_EQ(360, r.interval);
@@ -234,6 +238,109 @@ TEST(GuideRefresh, BadSourcesFailAndRetryIn15Minutes) {
   }
   Refresh missing = RunGuide(testing::TempDir() + "no-such-guide.xml", "[yle1]");
   EXPECT_EQ(15, missing.interval);
+}
+
+TEST(GuideSettings, WhatNamesASource) {
+  const struct {
+    const char* value;
+    bool source;
+  } cases[] = {
+      {"C:\\Users\\me\\tvopas.xml", true},
+      {"https://guide.example/fi.xml.gz", true},
+      {"", false},
+      {"   ", false},  // blanks alone: the site mode
+      {"ftp://guide.example/fi.xml", false},
+      {"tv\topas.xml", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.source, ruutix::IsGuideSource(c.value)) << c.value;
+}
+
+TEST(GuideBytes, PastTheLimitFailsAsTooLarge) {
+  for (const std::string& bytes : {std::string(kGuide), Gzip(kGuide)}) {
+    bool too_large = false;
+    auto guide = ruutix::OpenGuideBytes(
+        std::unique_ptr<platform::ByteSource>(new test_platform::MemorySource(bytes)), 100,
+        &too_large);
+    char buffer[4096];
+    long n;
+    while ((n = guide->Read(buffer, sizeof buffer)) > 0) {
+    }
+    EXPECT_EQ(-1, n);
+    EXPECT_TRUE(too_large);
+  }
+}
+
+// Which channel a layout's tag gets when the guide's channels are made to
+// make the reader keep much: what it keeps is capped, what matches stays.
+TEST(GuideRefresh, ChannelsPastTheReadersCaps) {
+  const std::string programme =
+      "<programme start=\"20260328183000\" channel=\"%s\"><title>%s</title></programme>\n";
+  auto channel = [](const std::string& id, const std::string& names) {
+    return "<channel id=\"" + id + "\">" + names + "</channel>\n";
+  };
+  auto show = [&](const std::string& id, const char* title) {
+    std::string p = programme;
+    p.replace(p.find("%s"), 2, id);
+    p.replace(p.find("%s"), 2, title);
+    return p;
+  };
+  std::string unmatched;
+  for (int i = 0; i < 1000; ++i) unmatched += "<display-name>Muu " + std::to_string(i) + "</display-name>";
+  const std::string id256 = std::string(256 - 4, 'a') + "@HD1";
+  const std::string id257 = std::string(257 - 4, 'a') + "@HD1";
+  const struct {
+    std::string guide;
+    const char* shown;  // the first row, or "" for a failed refresh
+    const char* note;
+  } cases[] = {
+      {channel(id256, "<display-name>Yle TV1</display-name>") + show(id256, "A"), "20:30 A",
+       "an id of 256 bytes"},
+      {channel(id257, "<display-name>Yle TV1</display-name>") + show(id257, "A"), "",
+       "an id of 257 bytes is no channel"},
+      {channel("x", unmatched + "<display-name>yle tv1</display-name>") + show("x", "A"),
+       "20:30 A", "the matching name after 1,000 others"},
+      {channel("x", "<display-name>Yle TV1</display-name>") +
+           channel("y", "<display-name>Yle TV1</display-name>") + show("y", "B") + show("x", "A"),
+       "20:30 A", "of two with the name, the first declared"},
+      {channel("YleTV1.fi@HD", "") + channel("z", "<display-name>YleTV1.fi</display-name>") +
+           show("YleTV1.fi@HD", "A") + show("z", "B"),
+       "20:30 B", "a whole match before an id without its suffix"},
+  };
+  for (const auto& c : cases) {
+    const std::string guide = "<tv>\n" + c.guide + "</tv>\n";
+    Refresh r = RunGuide(WriteFile("caps.xml", guide), "[yle1]", "e", "[yle1]\tYleTV1.fi|Yle TV1\n");
+    if (*c.shown) {
+      EXPECT_EQ(0u, r.listing.find(c.shown)) << c.note << ": " << r.listing;
+    } else {
+      EXPECT_EQ("VIRHE: Ohjelmatietoja ei kyetty hakemaan", r.listing) << c.note;
+    }
+  }
+}
+
+// A guide that no longer holds a channel of the layout leaves that
+// channel's rows as they were; the others come from the new guide.
+TEST(GuideRefresh, AChannelTheGuideLostKeepsItsRows) {
+  auto listing = test_support::MakeListing("127.0.0.1:9");
+  listing->local_clock = &LocalNow;
+  listing->utc_clock = &UtcNow;
+  ruutix::ChannelMap map;
+  const char lines[] = "[yle1]\tYleTV1.fi\n[kutonen]\tKutonen.fi\n";
+  ASSERT_TRUE(map.Read(lines, strlen(lines)));
+  const std::string path = WriteFile("lost.xml", kGuide);
+  listing->UseGuide(path.c_str(), map, true);
+  listing->guide->to_local = &HelsinkiOf;
+  const std::string first = listing->Run("1", "e", "e", "", "[yle1]#[kutonen]");
+  ASSERT_EQ("20:30 AT&amp;T %\xA0" "b%b#21:00 Leffa%b", first);
+  std::string without_kutonen = kGuide;
+  without_kutonen.erase(without_kutonen.find("<programme start=\"20260328190000\""));
+  without_kutonen += "</tv>\n";
+  size_t at = without_kutonen.find("AT&amp;amp;T %b");
+  without_kutonen.replace(at, strlen("AT&amp;amp;T %b"), "Uusi");
+  WriteFile("lost.xml", without_kutonen);
+  listing->refresh_gate.MakeDue();
+  listing->format.ForgetLastMinute();
+  EXPECT_EQ("20:30 Uusi%b#21:00 Leffa%b", std::string(listing->Run("1", "e", "e", "", "[yle1]#[kutonen]")));
+  EXPECT_EQ(360, listing->refresh_gate.interval_minutes());
 }
 
 TEST(GuideRefresh, TenMegabyteTitleIsCutAtTheRowsRoom) {
