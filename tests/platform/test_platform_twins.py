@@ -94,6 +94,9 @@ class PlatformTwins(unittest.TestCase):
         folder = tempfile.mkdtemp(prefix="twins_", dir=b.tmp_dir())
         try:
             key, cert = make_certificate(folder)
+            with open(os.path.join(folder, "guide.txt"), "wb") as f:
+                f.write(b"<tv></tv>\n")
+            os.mkfifo(os.path.join(folder, "fifo"))  # no writer ever
             context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
             context.load_cert_chain(cert, key)
             plain = serve()

@@ -9,7 +9,8 @@ the format's own examples), the summer-time changes of March and October
 and in zone names), and a guide in ISO-8859-1. Then the guide at an http
 URL of a server on 127.0.0.1: served, redirected, missing (404), and a
 server that stops answering after its first reply (the refresh gives up in
-bounded time and the records already read are kept). Last, plughost's
+bounded time and the records already read are kept). A FIFO or a device
+as the source is refused at once, the records kept. Last, plughost's
 describe mode: the source, the map and the tags the guide feeds.
 """
 import datetime
@@ -307,6 +308,47 @@ class GuideReadDirectly(unittest.TestCase):
         # came: the first reading is what the listing still shows.
         self.assertShows(guide, later, shown[1])
         self.assertLess(took, 100)
+
+    def test_a_fifo_or_a_device_is_refused_at_once(self):
+        fifo = os.path.join(self.folder, "guide.fifo")
+        os.mkfifo(fifo)  # no writer: opening it for reading would wait
+        device = "COM1" if self.build.windows else "/dev/zero"
+        for source in (self.build.host_path(fifo), device):
+            with self.subTest(source=source):
+                self.use_source(source)
+                began = time.monotonic()
+                listing, _ = self.shown(["2026-03-10 05:40"])[0]
+                out = SteppedHost(self.build, "Ruutix", "2026-03-10 05:40:00", []).finish()
+                took = time.monotonic() - began
+                self.assertEqual(NO_DATA, listing)
+                self.assertIn(b"guide: is no regular file (a device or a pipe): not read",
+                              out.splitlines())
+                # Two starts of plughost; a wait would have been for ever.
+                self.assertLess(took, 30)
+
+    def test_a_guide_replaced_by_a_fifo_keeps_the_records(self):
+        if self.build.windows:
+            self.skipTest("the file clock does not move the refresh schedule")
+        guide = guides.feed_guide()
+        source = self.write_guide(guide)
+        first, later = "2026-03-10 05:10", "2026-03-10 11:20"
+        self.use_source(source)
+        calls = [["RunMeInBackground", str(guides.ROWS), "e", "e", "", guides.LAYOUT]] * 2
+        host = SteppedHost(self.build, "Ruutix", first + ":00", calls)
+        shown_first = host.answer()
+        os.remove(source)
+        os.mkfifo(source)
+        began = time.monotonic()
+        host.step(later + ":00")
+        shown_later = host.answer()
+        took = time.monotonic() - began
+        host.finish()
+        want = wanted(guide, later)
+        self.assertEqual(b"%b#%b".join(wanted(guide, first)[t][0] for t in guides.TAGS),
+                         shown_first)
+        # The held records, placed at the later time: as read at 05:10.
+        self.assertEqual(b"%b#%b".join(want[t][0] for t in guides.TAGS), shown_later)
+        self.assertLess(took, 10)
 
     def test_describe_names_the_source_the_map_and_the_tags_fed(self):
         map_path = os.path.join(self.folder, "map.tsv")
