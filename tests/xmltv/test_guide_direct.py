@@ -16,7 +16,9 @@ describe mode: the source, the map and the tags the guide feeds.
 import datetime
 import http.server
 import os
+import resource
 import shutil
+import socket
 import socketserver
 import tempfile
 import threading
@@ -138,7 +140,9 @@ def wanted(guide, when):
 class GuideServer:
     """http on 127.0.0.1: /guide.xml the guide, /moved a redirect to it,
     /once the guide the first time and after that headers with no body,
-    /stall such headers always, anything else 404. Stops by itself after `lifetime` seconds."""
+    /stall such headers always, /slow-header a header a byte a second,
+    /endless-header header lines at full speed without end, anything else
+    404. Stops by itself after `lifetime` seconds."""
 
     def __init__(self, body, lifetime=150):
         self.body = body
@@ -160,6 +164,26 @@ class GuideServer:
                     self.send_header("Content-Length", str(len(outer.body)))
                     self.end_headers()
                     self.wfile.write(outer.body)
+                elif self.path == "/slow-header":
+                    self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                    head = b"HTTP/1.1 200 OK\r\nX-Slow: " + b"a" * 1000
+                    try:
+                        for i in range(len(head)):
+                            self.wfile.write(head[i:i + 1])
+                            if outer.stop_stalling.wait(1):
+                                break
+                    except OSError:
+                        pass
+                    self.close_connection = True
+                elif self.path == "/endless-header":
+                    self.wfile.write(b"HTTP/1.1 200 OK\r\n")
+                    line = b"X-Filler: " + b"a" * 1000 + b"\r\n"
+                    try:
+                        while not outer.stop_stalling.is_set():
+                            self.wfile.write(line)
+                    except OSError:
+                        pass
+                    self.close_connection = True
                 elif self.path in ("/once", "/stall"):
                     self.send_response(200)
                     self.send_header("Content-Length", str(len(outer.body)))
@@ -289,6 +313,22 @@ class GuideReadDirectly(unittest.TestCase):
             took = time.monotonic() - began
         self.assertEqual(NO_DATA, listing)
         self.assertLess(took, 70)
+
+    def test_headers_without_end_are_given_up_in_bounded_time_and_memory(self):
+        # The first byte's 30 s end a header sent a byte a second; a cap on
+        # the headers ends lines without end at once. Peak memory: that of
+        # the largest process this test has started and waited for.
+        for path, within in (("/endless-header", 15), ("/slow-header", 50)):
+            with self.subTest(path=path), GuideServer(b"") as server:
+                self.use_source(server.url(path))
+                began = time.monotonic()
+                listing, _ = self.shown(["2026-03-10 05:10"])[0]
+                took = time.monotonic() - began
+                peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+                print("%s: %.1f s, peak memory at most %.0f MB" % (path, took, peak_mb))
+                self.assertEqual(NO_DATA, listing)
+                self.assertLess(took, within)
+                self.assertLess(peak_mb, 200)
 
     def test_a_stalled_server_is_given_up_and_the_records_kept(self):
         if self.build.windows:
