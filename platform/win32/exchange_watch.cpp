@@ -16,10 +16,17 @@ const DWORD kPollMs = 20;
 // first few hundred in practice.
 const UINT_PTR kLastHandle = 0x10000;
 
+typedef BOOL(WINAPI* MemoryInfoFn)(HANDLE, PROCESS_MEMORY_COUNTERS*, DWORD);
+
+// The process's working set in bytes; 0 where the system cannot tell
+// (kernel32 has the call from Windows 7 on, so it is looked up, not imported).
 size_t WorkingSet() {
+  static const MemoryInfoFn memory_info = reinterpret_cast<MemoryInfoFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "K32GetProcessMemoryInfo")));
+  if (!memory_info) return 0;
   PROCESS_MEMORY_COUNTERS counters;
   counters.cb = sizeof counters;
-  if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  if (!memory_info(GetCurrentProcess(), &counters, sizeof counters)) return 0;
   return counters.WorkingSetSize;
 }
 
