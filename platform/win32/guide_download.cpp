@@ -1,7 +1,11 @@
 // WinHTTP, synchronous: the system's proxy settings, certificate checks and
 // redirects. The request is sent on the first Read; each wait for data is
 // given what is left of the current limit (the first byte's, then the
-// total's), so a trickling stream ends in bounded time.
+// total's), so a trickling stream ends in bounded time. The send and the
+// wait for the headers are one call, whose receives some WinHTTPs time one
+// by one and whose headers they keep without end: a watch (exchange_watch.h)
+// ends that call at the first byte's limit, or once the process has grown by
+// far more than headers take, beside WinHTTP's own header cap.
 #include <windows.h>
 #include <winhttp.h>
 
@@ -9,11 +13,18 @@
 
 #include "platform/guide_download.h"
 #include "platform/monotonic_clock.h"
+#include "platform/win32/exchange_watch.h"
 
 namespace platform {
 namespace {
 
 const DWORD kMaxRedirects = 10;
+// Headers beyond this fail the reply (libcurl's cap is of the same size).
+const DWORD kMaxHeaderBytes = 256 * 1024;
+// What the process may grow by while it waits for the headers: some
+// WinHTTPs keep each header about four times over, and 256 KiB of them take
+// a few MB; the libraries of a first https request take some too.
+const size_t kMaxGrowthInHeaders = 32 * 1024 * 1024;
 // Windows 8.1 and later: the user's own proxy settings, as the browser's.
 const DWORD kAccessTypeAutomaticProxy = 4;
 
@@ -123,10 +134,19 @@ class WinHttpDownload : public ByteSource {
     int left = LeftMs();
     if (left <= 0) return false;
     SetTimeouts(left);
-    if (!WinHttpSendRequest(request_, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
-                            0, 0, 0))
-      return false;
-    if (!WinHttpReceiveResponse(request_, nullptr)) return false;
+    DWORD header_cap = kMaxHeaderBytes;
+    WinHttpSetOption(request_, WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE, &header_cap,
+                     sizeof header_cap);
+    {
+      ExchangeWatch watch(request_, MonotonicMs() + static_cast<uint32_t>(left),
+                          kMaxGrowthInHeaders);
+      const bool answered =
+          WinHttpSendRequest(request_, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                             0, 0, 0) &&
+          WinHttpReceiveResponse(request_, nullptr);
+      // A connection the watch shut may still look like a whole reply.
+      if (!answered || watch.Fired()) return false;
+    }
     DWORD status = 0;
     DWORD size = sizeof status;
     if (!WinHttpQueryHeaders(request_, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,

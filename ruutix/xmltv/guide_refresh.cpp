@@ -39,10 +39,14 @@ bool IsGuideUrl(const char* source) {
 GuideRefresh::GuideRefresh(const char* source, const ChannelMap& map, bool map_ok)
     : to_local(&platform::UtcToLocalWallTime), source_(source), map_(map), map_ok_(map_ok) {}
 
-std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source) {
+std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source, bool* not_regular) {
   if (IsGuideUrl(source))
     return platform::OpenDownload(source, platform::DownloadLimits{kGuideFirstByteMs, kGuideTotalMs});
-  return platform::OpenFileSource(source);
+  platform::FileOpenResult result = platform::kFileOpened;
+  std::unique_ptr<platform::ByteSource> file =
+      platform::OpenFileSource(source, kGuideTotalMs, &result);
+  if (not_regular) *not_regular = result == platform::kFileNotRegular;
+  return file;
 }
 
 bool GuideRefresh::Refresh(const ListingSettings& settings, ChannelRecords* records,

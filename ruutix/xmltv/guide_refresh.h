@@ -18,7 +18,8 @@
 
 namespace ruutix {
 
-// The most that a URL's reply may take: until its first byte, and in all.
+// The most that a URL's reply may take: until its first byte, and in all
+// (a file's reading has the same total).
 const int kGuideFirstByteMs = 30 * 1000;
 const int kGuideTotalMs = 5 * 60 * 1000;
 // Elements nested deeper than this fail the read.
@@ -28,8 +29,11 @@ const int kGuideMaxDepth = 64;
 bool IsGuideUrl(const char* source);
 
 // The raw bytes of `source`: its download when it is a URL (with the
-// budgets above), else the file. Null when it cannot be opened.
-std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source);
+// budgets above), else the file, when it is a regular one. Null when it
+// cannot be opened; `not_regular`, when given, is set when the path names a
+// FIFO, a pipe or a device, which is never read.
+std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source,
+                                                      bool* not_regular = nullptr);
 
 class GuideRefresh {
  public:

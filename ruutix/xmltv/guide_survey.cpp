@@ -47,10 +47,12 @@ GuideSurvey SurveyGuide(const char* source, const ChannelMap& map,
   int64_t keep_from, keep_until;
   KeepWindow(tv_day, to_local, &keep_from, &keep_until);
   bool too_large = false;
+  bool not_regular = false;
   std::unique_ptr<platform::ByteSource> bytes =
-      OpenGuideBytes(OpenGuideSource(source), kGuideByteLimit, &too_large);
+      OpenGuideBytes(OpenGuideSource(source, &not_regular), kGuideByteLimit, &too_large);
   if (!bytes) {
-    survey.failure = "cannot be opened";
+    survey.failure = not_regular ? "is no regular file (a device or a pipe): not read"
+                                 : "cannot be opened";
     return survey;
   }
   std::unique_ptr<GuideReader> reader(new GuideReader(map, *tags, selected, keep_from, keep_until));

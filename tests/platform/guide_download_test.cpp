@@ -1,7 +1,14 @@
 // The download twins (libcurl natively, WinHTTP under Windows) against the
 // driver's test servers on 127.0.0.1. TWINS_HTTP_PORT and TWINS_HTTPS_PORT
 // name them; TWINS_CA_FILE is the https server's own certificate.
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -22,6 +29,20 @@ std::string GuideBody() {
 std::string Url(const char* scheme, const char* port_variable, const char* path) {
   const char* port = getenv(port_variable);
   return std::string(scheme) + "://127.0.0.1:" + (port ? port : "0") + path;
+}
+
+// The process's peak memory so far, in bytes.
+size_t PeakMemoryBytes() {
+#ifdef _WIN32
+  PROCESS_MEMORY_COUNTERS counters;
+  counters.cb = sizeof counters;
+  if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return counters.PeakWorkingSetSize;
+#else
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<size_t>(usage.ru_maxrss) * 1024;
+#endif
 }
 
 struct Outcome {
@@ -69,6 +90,7 @@ TEST_F(GuideDownload, HttpCases) {
       {"/empty", roomy, true, 10000},        // 200 with no body
       {"/silent", {1000, 5000}, false, 4000},    // no reply at all
       {"/trickle", {1000, 2000}, false, 5000},   // one byte every 100 ms
+      {"/slow-header", {1000, 3000}, false, 2500},  // a header byte every 200 ms
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -79,6 +101,19 @@ TEST_F(GuideDownload, HttpCases) {
       EXPECT_EQ(strcmp(c.path, "/empty") == 0 ? std::string() : GuideBody(), got.body);
     }
   }
+}
+
+// Header lines at full speed, never the empty line: the reply fails soon,
+// its headers kept within a few MB (Wine's WinHTTP kept all, 589 MB).
+TEST_F(GuideDownload, EndlessHeadersFailSoon) {
+  const size_t before = PeakMemoryBytes();
+  Outcome got = Download(Url("http", "TWINS_HTTP_PORT", "/endless-header"), {10000, 30000});
+  const size_t peak = PeakMemoryBytes();
+  EXPECT_FALSE(got.ok);
+  EXPECT_LT(got.ms, 5000u);
+  EXPECT_LT(peak, before + 64 * 1024 * 1024) << "peak " << peak << ", before " << before;
+  printf("endless headers: %u ms, peak memory %lu KB (before %lu KB)\n", got.ms,
+         static_cast<unsigned long>(peak / 1024), static_cast<unsigned long>(before / 1024));
 }
 
 TEST_F(GuideDownload, OnlyHttpUrls) {

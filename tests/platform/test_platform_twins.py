@@ -6,6 +6,7 @@ script; a request that stalls on purpose gives up after 20 seconds.
 import http.server
 import os
 import shutil
+import socket
 import ssl
 import subprocess
 import tempfile
@@ -53,6 +54,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, b"")
         elif path == "/silent":
             time.sleep(STALL_SECONDS)
+        elif path == "/slow-header":
+            # A byte each 0.2 s: no single receive waits long.
+            self.wfile.flush()
+            head = b"HTTP/1.1 200 OK\r\nContent-Length: 10\r\nX-Slow: " + b"a" * 1000
+            self.trickle(head, 0.2)
+        elif path == "/endless-header":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\n")
+            line = b"X-Filler: " + b"a" * 1000 + b"\r\n"
+            deadline = time.monotonic() + STALL_SECONDS
+            try:
+                while time.monotonic() < deadline:
+                    self.wfile.write(line)
+            except OSError:
+                pass
         elif path == "/trickle":
             self.send_response(200)
             self.send_header("Content-Length", "100000")
@@ -67,6 +82,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pass
         else:
             self.reply(404, b"")
+
+
+    def trickle(self, data, seconds):
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        deadline = time.monotonic() + STALL_SECONDS
+        try:
+            for i in range(len(data)):
+                if time.monotonic() > deadline:
+                    break
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(seconds)
+        except OSError:
+            pass
 
 
 def serve(context=None):
@@ -94,6 +123,9 @@ class PlatformTwins(unittest.TestCase):
         folder = tempfile.mkdtemp(prefix="twins_", dir=b.tmp_dir())
         try:
             key, cert = make_certificate(folder)
+            with open(os.path.join(folder, "guide.txt"), "wb") as f:
+                f.write(b"<tv></tv>\n")
+            os.mkfifo(os.path.join(folder, "fifo"))  # no writer ever
             context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
             context.load_cert_chain(cert, key)
             plain = serve()

@@ -9,13 +9,16 @@ the format's own examples), the summer-time changes of March and October
 and in zone names), and a guide in ISO-8859-1. Then the guide at an http
 URL of a server on 127.0.0.1: served, redirected, missing (404), and a
 server that stops answering after its first reply (the refresh gives up in
-bounded time and the records already read are kept). Last, plughost's
+bounded time and the records already read are kept). A FIFO or a device
+as the source is refused at once, the records kept. Last, plughost's
 describe mode: the source, the map and the tags the guide feeds.
 """
 import datetime
 import http.server
 import os
+import resource
 import shutil
+import socket
 import socketserver
 import tempfile
 import threading
@@ -137,7 +140,9 @@ def wanted(guide, when):
 class GuideServer:
     """http on 127.0.0.1: /guide.xml the guide, /moved a redirect to it,
     /once the guide the first time and after that headers with no body,
-    /stall such headers always, anything else 404. Stops by itself after `lifetime` seconds."""
+    /stall such headers always, /slow-header a header a byte a second,
+    /endless-header header lines at full speed without end, anything else
+    404. Stops by itself after `lifetime` seconds."""
 
     def __init__(self, body, lifetime=150):
         self.body = body
@@ -159,6 +164,26 @@ class GuideServer:
                     self.send_header("Content-Length", str(len(outer.body)))
                     self.end_headers()
                     self.wfile.write(outer.body)
+                elif self.path == "/slow-header":
+                    self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                    head = b"HTTP/1.1 200 OK\r\nX-Slow: " + b"a" * 1000
+                    try:
+                        for i in range(len(head)):
+                            self.wfile.write(head[i:i + 1])
+                            if outer.stop_stalling.wait(1):
+                                break
+                    except OSError:
+                        pass
+                    self.close_connection = True
+                elif self.path == "/endless-header":
+                    self.wfile.write(b"HTTP/1.1 200 OK\r\n")
+                    line = b"X-Filler: " + b"a" * 1000 + b"\r\n"
+                    try:
+                        while not outer.stop_stalling.is_set():
+                            self.wfile.write(line)
+                    except OSError:
+                        pass
+                    self.close_connection = True
                 elif self.path in ("/once", "/stall"):
                     self.send_response(200)
                     self.send_header("Content-Length", str(len(outer.body)))
@@ -289,6 +314,22 @@ class GuideReadDirectly(unittest.TestCase):
         self.assertEqual(NO_DATA, listing)
         self.assertLess(took, 70)
 
+    def test_headers_without_end_are_given_up_in_bounded_time_and_memory(self):
+        # The first byte's 30 s end a header sent a byte a second; a cap on
+        # the headers ends lines without end at once. Peak memory: that of
+        # the largest process this test has started and waited for.
+        for path, within in (("/endless-header", 15), ("/slow-header", 50)):
+            with self.subTest(path=path), GuideServer(b"") as server:
+                self.use_source(server.url(path))
+                began = time.monotonic()
+                listing, _ = self.shown(["2026-03-10 05:10"])[0]
+                took = time.monotonic() - began
+                peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+                print("%s: %.1f s, peak memory at most %.0f MB" % (path, took, peak_mb))
+                self.assertEqual(NO_DATA, listing)
+                self.assertLess(took, within)
+                self.assertLess(peak_mb, 200)
+
     def test_a_stalled_server_is_given_up_and_the_records_kept(self):
         if self.build.windows:
             # The file clock moves local time only; the refresh's six
@@ -307,6 +348,47 @@ class GuideReadDirectly(unittest.TestCase):
         # came: the first reading is what the listing still shows.
         self.assertShows(guide, later, shown[1])
         self.assertLess(took, 100)
+
+    def test_a_fifo_or_a_device_is_refused_at_once(self):
+        fifo = os.path.join(self.folder, "guide.fifo")
+        os.mkfifo(fifo)  # no writer: opening it for reading would wait
+        device = "COM1" if self.build.windows else "/dev/zero"
+        for source in (self.build.host_path(fifo), device):
+            with self.subTest(source=source):
+                self.use_source(source)
+                began = time.monotonic()
+                listing, _ = self.shown(["2026-03-10 05:40"])[0]
+                out = SteppedHost(self.build, "Ruutix", "2026-03-10 05:40:00", []).finish()
+                took = time.monotonic() - began
+                self.assertEqual(NO_DATA, listing)
+                self.assertIn(b"guide: is no regular file (a device or a pipe): not read",
+                              out.splitlines())
+                # Two starts of plughost; a wait would have been for ever.
+                self.assertLess(took, 30)
+
+    def test_a_guide_replaced_by_a_fifo_keeps_the_records(self):
+        if self.build.windows:
+            self.skipTest("the file clock does not move the refresh schedule")
+        guide = guides.feed_guide()
+        source = self.write_guide(guide)
+        first, later = "2026-03-10 05:10", "2026-03-10 11:20"
+        self.use_source(source)
+        calls = [["RunMeInBackground", str(guides.ROWS), "e", "e", "", guides.LAYOUT]] * 2
+        host = SteppedHost(self.build, "Ruutix", first + ":00", calls)
+        shown_first = host.answer()
+        os.remove(source)
+        os.mkfifo(source)
+        began = time.monotonic()
+        host.step(later + ":00")
+        shown_later = host.answer()
+        took = time.monotonic() - began
+        host.finish()
+        want = wanted(guide, later)
+        self.assertEqual(b"%b#%b".join(wanted(guide, first)[t][0] for t in guides.TAGS),
+                         shown_first)
+        # The held records, placed at the later time: as read at 05:10.
+        self.assertEqual(b"%b#%b".join(want[t][0] for t in guides.TAGS), shown_later)
+        self.assertLess(took, 10)
 
     def test_describe_names_the_source_the_map_and_the_tags_fed(self):
         map_path = os.path.join(self.folder, "map.tsv")
