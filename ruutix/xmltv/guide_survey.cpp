@@ -1,6 +1,7 @@
 #include "ruutix/xmltv/guide_survey.h"
 
 #include <memory>
+#include <string>
 
 #include "civil/civil_date.h"
 #include "platform/xml_events.h"
@@ -55,6 +56,9 @@ GuideSurvey SurveyGuide(const char* source, const ChannelMap& map,
   platform::XmlParseResult result = platform::ParseXml(bytes.get(), reader.get(), kGuideMaxDepth);
   if (result != platform::kXmlOk || reader->too_many()) {
     survey.failure = reader->too_many() ? "holds too many programmes" : FailureOf(result);
+    // A download refused by its status says which.
+    if (result == platform::kXmlReadFailed && bytes->FailedStatus() != 0)
+      survey.failure = "the address answered " + std::to_string(bytes->FailedStatus());
     return survey;
   }
   if (!reader->IsGuide()) {
