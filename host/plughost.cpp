@@ -179,20 +179,38 @@ void WaitForLine() {
   } while (c != EOF && c != '\n');
 }
 
+// One line of the describe mode; with --show in UTF-8, as the call texts
+// are (a path in a setting is Windows-1252 as the plug-in reads it).
+void PrintLine(const std::string& line, bool show) {
+  std::string bytes = show ? Cp1252ToUtf8(line) : line;
+  fwrite(bytes.data(), 1, bytes.size(), stdout);
+  fputc('\n', stdout);
+}
+
+std::string Number(size_t n) { return std::to_string(static_cast<unsigned long>(n)); }
+
+// A setting's text with its control bytes as "?", so that it stays one line.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 // The guide the listing plug-in reads, its map, and which of the map's
 // tags the guide feeds today and tomorrow (one read of the guide now).
-void DescribeGuide(const ruutix::GuideSettings& guide) {
-  printf("source: XMLTV %s (XmltvSource)\n", guide.source.c_str());
+void DescribeGuide(const ruutix::GuideSettings& guide, bool show) {
+  PrintLine("source: XMLTV " + guide.source + " (XmltvSource)", show);
   if (guide.map_path.empty())
-    printf("map: built-in\n");
+    PrintLine("map: built-in", show);
   else
-    printf("map: %s (ChannelMap)%s\n", guide.map_path.c_str(),
-           guide.map_ok ? "" : ", cannot be read: every refresh fails");
+    PrintLine("map: " + guide.map_path + " (ChannelMap)" +
+                  (guide.map_ok ? "" : ", cannot be read: every refresh fails"),
+              show);
   if (!guide.map_ok) return;
   ruutix::GuideSurvey survey = ruutix::SurveyGuide(
       guide.source.c_str(), guide.map, platform::LocalNow(), &platform::UtcToLocalWallTime);
   if (!survey.failure.empty()) {
-    printf("guide: %s\n", survey.failure.c_str());
+    PrintLine("guide: " + survey.failure, show);
     return;
   }
   size_t fed = 0, with_programmes = 0;
@@ -206,16 +224,18 @@ void DescribeGuide(const ruutix::GuideSettings& guide) {
     absent += absent.empty() ? "" : " ";
     absent += t.tag;
   }
-  printf("map tags: %lu, fed by the guide: %lu, with programmes today or tomorrow: %lu\n",
-         static_cast<unsigned long>(survey.tags.size()), static_cast<unsigned long>(fed),
-         static_cast<unsigned long>(with_programmes));
+  PrintLine("map tags: " + Number(survey.tags.size()) + ", fed by the guide: " + Number(fed) +
+                ", with programmes today or tomorrow: " + Number(with_programmes),
+            show);
   for (const ruutix::TagSurvey& t : survey.tags)
     if (!t.channel_id.empty())
-      printf("fed: %s by %s, %lu programmes today and tomorrow\n", t.tag.c_str(),
-             t.channel_id.c_str(), static_cast<unsigned long>(t.programmes));
+      PrintLine("fed: " + t.tag + " by " + t.channel_id + ", " + Number(t.programmes) +
+                    " programmes today and tomorrow",
+                show);
   // A listing keeps the rows it read before for a channel the guide lost.
-  printf("not in the guide: %s\n",
-         absent.empty() ? "(none)" : (absent + " (rows read before are kept)").c_str());
+  PrintLine("not in the guide: " +
+                (absent.empty() ? std::string("(none)") : absent + " (rows read before are kept)"),
+            show);
 }
 
 int Describe(Plugin& plugin, bool show) {
@@ -244,13 +264,20 @@ int Describe(Plugin& plugin, bool show) {
   if (plugin.Find("RunMeInBackground")) {
     ruutix::GuideSettings guide = ruutix::ReadGuideSettings();
     if (guide.on) {
-      DescribeGuide(guide);
+      DescribeGuide(guide, show);
+      fflush(stdout);
       return 0;
     }
+    if (!guide.ignored_source.empty())
+      PrintLine("XmltvSource: " + OneLine(guide.ignored_source) +
+                    " is not read (neither a path nor an http:// or https:// address)",
+                show);
     char site[ruutix::kMaxSiteHostLength + 1];
     bool from_setting = ruutix::ReadSiteHostSetting(site, sizeof site);
-    printf("site: %s (%s)\n", site, from_setting ? "SiteHost" : "built-in default");
+    PrintLine(std::string("site: ") + site + (from_setting ? " (SiteHost)" : " (built-in default)"),
+              show);
   }
+  fflush(stdout);
   return 0;
 }
 

@@ -13,6 +13,9 @@ class ByteSource {
   // read (>= 1), 0 at the end of the stream, or -1 on a failure, after
   // which the stream is over.
   virtual long Read(char* buffer, size_t capacity) = 0;
+  // The HTTP status that failed a download (404, 500, ...); 0 for a source
+  // that is no download, or one that failed otherwise.
+  virtual int FailedStatus() const { return 0; }
 };
 
 }  // namespace platform

@@ -2,9 +2,14 @@
 # Shows what a desktop user sees: builds the native plug-ins and the stand-in
 # host, starts the bundled listings site on loopback (the plug-in's built-in
 # default, 127.0.0.1:18080), and runs both plug-ins through plughost --show.
+# Everything runs in Helsinki time, as on the Finnish desktops the plug-ins
+# are for, unless TZ is set (TZ=UTC bash tools/run-demo.sh shows UTC).
 #   bash tools/run-demo.sh                     generated programmes, no set-up
 #   bash tools/run-demo.sh --xmltv FILE        the listing from an XMLTV file
 set -euo pipefail
+export TZ=${TZ:-Europe/Helsinki}
+echo "(shown in the time of $TZ, now $(date '+%F %H:%M %Z'); set TZ to choose another zone)"
+
 xmltv=
 if [ "${1:-}" = "--xmltv" ]; then
     xmltv=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -58,13 +63,28 @@ echo
 echo "\$ cat plugins/Ruutix.tmp   (Windows-1252, shown as UTF-8)"
 iconv -f WINDOWS-1252 -t UTF-8 "$demo/plugins/Ruutix.tmp"
 
+# Kalendo's three answers, each empty one followed by what its emptiness
+# means, so that an ordinary day does not look like a failure.
+kalendo() {
+    local answers
+    mapfile -t answers < <("$@" "$bin/plughost" --show "$bin/libkalendo.so" \
+        GetNameDay K K " / " --then GetHoliday K --then GetFlag "D:\\Desk\\plugins\\flag.gif")
+    local empty=("(empty: no names on this day)" "(empty: this day is no holiday)"
+                 "(empty: this day is no flag day)")
+    for i in 0 1 2; do
+        if [ -n "${answers[$i]:-}" ]; then echo "${answers[$i]}"; else echo "${empty[$i]}"; fi
+    done
+}
+kalendo_call='plughost --show libkalendo.so GetNameDay K K " / " --then GetHoliday K --then GetFlag "D:\Desk\plugins\flag.gif"'
+
 echo
 echo "== Kalendo, for today: name days (Finnish / Swedish), holiday, flag"
-show "$bin/libkalendo.so" GetNameDay K K " / " --then GetHoliday K --then GetFlag "D:\\Desk\\plugins\\flag.gif"
+echo
+echo "\$ $kalendo_call"
+kalendo
 
 echo
 echo "== Kalendo on Independence Day, through libfaketime"
-export TZ=Europe/Helsinki FAKETIME_DONT_FAKE_MONOTONIC=1
-echo "\$ faketime '$(date +%Y)-12-06 12:00:00' plughost --show ..."
-faketime "$(date +%Y)-12-06 12:00:00" "$bin/plughost" --show "$bin/libkalendo.so" \
-    GetNameDay K K " / " --then GetHoliday K --then GetFlag "D:\\Desk\\plugins\\flag.gif"
+echo
+echo "\$ faketime '$(date +%Y)-12-06 12:00:00' $kalendo_call"
+kalendo env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$(date +%Y)-12-06 12:00:00"

@@ -21,15 +21,19 @@ sh tools/setup-debian.sh || exit 1
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 failed_stages=""
+stage_times=""
 
-# stage NAME COMMAND...: runs one stage; a failure is noted, not fatal.
+# stage NAME COMMAND...: runs one stage and notes its time; a failure is
+# noted, not fatal.
 stage() {
-    local stage_name=$1
+    local stage_name=$1 began=$SECONDS
     shift
     echo "== stage $stage_name" >>"$results"
     if ! "$@"; then
         failed_stages="$failed_stages $stage_name"
     fi
+    local took=$((SECONDS - began))
+    stage_times="$stage_times $stage_name $((took / 60))m$((took % 60))s"
 }
 
 # run_build NAME: configures, builds and tests build-NAME through the presets
@@ -103,6 +107,7 @@ if want clock; then
     stage clock run_clock_runs
 fi
 
+echo "stage times:$stage_times"
 # One closing line for every build and fuzz target run above, then what
 # failed: the stages, and in each the tests or fuzz targets.
 awk -v stages="$failed_stages" '

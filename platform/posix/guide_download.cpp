@@ -80,6 +80,8 @@ class CurlDownload : public ByteSource {
     }
   }
 
+  int FailedStatus() const override { return status_; }
+
  private:
   // Moves the transfer on by one wait; false once it has failed.
   bool Pump() {
@@ -98,7 +100,10 @@ class CurlDownload : public ByteSource {
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
-      if (message->data.result != CURLE_OK || StatusCode() != 200) return false;
+      if (message->data.result != CURLE_OK || StatusCode() != 200) {
+        if (StatusCode() != 200) status_ = static_cast<int>(StatusCode());
+        return false;
+      }
       finished_ = true;
       return true;
     }
@@ -106,7 +111,7 @@ class CurlDownload : public ByteSource {
     return true;
   }
 
-  long StatusCode() {
+  long StatusCode() const {
     long code = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
     return code;
@@ -116,6 +121,7 @@ class CurlDownload : public ByteSource {
     CurlDownload* self = static_cast<CurlDownload*>(user);
     if (!self->body_started_) {
       if (self->StatusCode() != 200) {
+        self->status_ = static_cast<int>(self->StatusCode());
         self->refused_ = true;
         return 0;  // ends the transfer with an error
       }
@@ -149,6 +155,7 @@ class CurlDownload : public ByteSource {
   bool refused_ = false;
   bool finished_ = false;
   bool failed_ = false;
+  int status_ = 0;  // the status other than 200 that ended the transfer
 };
 
 bool GlobalInit() {

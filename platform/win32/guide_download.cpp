@@ -109,6 +109,8 @@ class WinHttpDownload : public ByteSource {
     return static_cast<long>(got);
   }
 
+  int FailedStatus() const override { return status_; }
+
  private:
   // Every wait of the request, the wait for the reply's headers included.
   void SetTimeouts(int ms) {
@@ -153,6 +155,7 @@ class WinHttpDownload : public ByteSource {
                              WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
                              WINHTTP_NO_HEADER_INDEX))
       return false;
+    if (status != 200) status_ = static_cast<int>(status);
     return status == 200;
   }
 
@@ -165,6 +168,7 @@ class WinHttpDownload : public ByteSource {
   bool body_started_ = false;
   bool ended_ = false;
   bool failed_ = false;
+  int status_ = 0;  // the status other than 200 that the reply had
 };
 
 }  // namespace

@@ -35,6 +35,8 @@ class GuideBytes : public platform::ByteSource {
     return n;
   }
 
+  int FailedStatus() const override { return raw_->FailedStatus(); }
+
  private:
   // Fills the input buffer from the raw source: its count, 0 at the end.
   long Fill() {

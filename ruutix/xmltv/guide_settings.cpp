@@ -54,7 +54,10 @@ GuideSettings ReadGuideSettings() {
   if (!platform::ReadUserRegistryExpandedString(kKey, kSourceValue, &value[0], value.size()))
     return settings;
   value.resize(strlen(value.c_str()));
-  if (!IsGuideSource(value.c_str())) return settings;
+  if (!IsGuideSource(value.c_str())) {
+    settings.ignored_source = value;
+    return settings;
+  }
   settings.on = true;
   settings.source = value;
 

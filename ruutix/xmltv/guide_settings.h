@@ -23,6 +23,9 @@ struct GuideSettings {
   std::string map_path;   // "" for the built-in map
   ChannelMap map;
   bool map_ok = false;    // the map (file) could be read
+  // An XmltvSource value that names no guide ("ftp://...", a control
+  // character): not read, the site is used; "" when there is none.
+  std::string ignored_source;
 };
 
 // Whether `text` can name a guide: an http:// or https:// URL, or a path

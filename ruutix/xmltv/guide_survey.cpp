@@ -1,6 +1,7 @@
 #include "ruutix/xmltv/guide_survey.h"
 
 #include <memory>
+#include <string>
 
 #include "civil/civil_date.h"
 #include "platform/xml_events.h"
@@ -62,6 +63,9 @@ GuideSurvey SurveyGuide(const char* source, const ChannelMap& map,
                      : reader->out_of_memory() ? "could not be read: out of memory"
                      : too_large               ? "is too large: over 512 MiB unpacked"
                                                : FailureOf(result);
+    // A download refused by its status says which.
+    if (result == platform::kXmlReadFailed && bytes->FailedStatus() != 0)
+      survey.failure = "the address answered " + std::to_string(bytes->FailedStatus());
     return survey;
   }
   if (!reader->IsGuide()) {

@@ -10,11 +10,13 @@ Windows text, every file the guides name, a listings site that runs from
 its own folder alone, and a command file that cmd.exe runs."""
 import filecmp
 import fnmatch
+import http.server
 import os
 import re
 import shutil
 import signal
 import subprocess
+import threading
 import time
 import unittest
 import urllib.request
@@ -55,6 +57,35 @@ def guide_code_block(first_line):
 def packaged_site(folder, **options):
     """A ListingSite that runs the unpacked copy of the site."""
     return ListingSite(script=os.path.join(folder, SITE_FOLDER, "listings_site.py"), **options)
+
+
+class NotFoundServer:
+    """http on 127.0.0.1 that answers 404 to every request; `url` names it.
+    Stops at the end of the block, or by itself after two minutes."""
+
+    def __init__(self):
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.send_error(404)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+        self.url = "http://127.0.0.1:%d/tvopas.xml" % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.timer = threading.Timer(120, self.server.shutdown)
+        self.timer.daemon = True
+
+    def __enter__(self):
+        self.thread.start()
+        self.timer.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.timer.cancel()
+        self.server.shutdown()
+        self.server.server_close()
 
 
 class Package(unittest.TestCase):
@@ -106,6 +137,38 @@ class Package(unittest.TestCase):
         self.assertIn("map: built-in", lines)
         self.assertIn("guide: cannot be opened", lines)
 
+    def test_an_edited_copy_of_the_xmltv_reg_file_keeps_its_letters(self):
+        # The copy edited as Notepad saves it (the encoding it was opened
+        # in), to a guide in a folder with "ä", and to an address that
+        # answers 404; each imported with regedit and described.
+        with open(os.path.join(self.folder, "ruutix-xmltv.example.reg"), "rb") as f:
+            shipped = f.read()[2:].decode("utf-16-le")
+        guide_folder = os.path.join(self.build.tmp_dir(), "Tänään")
+        os.makedirs(guide_folder, exist_ok=True)
+        guide = os.path.join(guide_folder, "tvopas.xml")
+        shutil.copy(os.path.join(self.build.source, "tests", "xmltv", "sample.xml"), guide)
+        with NotFoundServer() as missing:
+            for source, wanted in ((self.build.host_path(guide), "map tags: "),
+                                   (missing.url, "guide: the address answered 404")):
+                with self.subTest(source=source):
+                    edited = shipped.replace("C:\\\\Users\\\\Public\\\\Documents\\\\tvopas.xml",
+                                             source.replace("\\", "\\\\"))
+                    self.assertNotEqual(shipped, edited)
+                    copy = os.path.join(self.build.tmp_dir(), "ruutix-xmltv.reg")
+                    with open(copy, "wb") as f:
+                        f.write(b"\xff\xfe" + edited.encode("utf-16-le"))
+                    subprocess.run(self.build.wine_command("regedit", "/S",
+                                                           self.build.host_path(copy)),
+                                   check=True, timeout=120)
+                    try:
+                        out = self.host(["--show", self.build.host_path(
+                            os.path.join(self.folder, "plugins", "Ruutix.dll"))])
+                    finally:
+                        self.build.set_registry({})
+                    lines = out.decode("utf-8").splitlines()
+                    self.assertIn("source: XMLTV %s (XmltvSource)" % source, lines)
+                    self.assertTrue([l for l in lines if l.startswith(wanted)], lines[-3:])
+
     def test_programs_are_stripped_for_vista_and_carry_a_version_resource(self):
         for name in ("plugins/Ruutix.dll", "plugins/Kalendo.dll", "tools/plughost.exe"):
             with self.subTest(program=name):
@@ -122,17 +185,24 @@ class Package(unittest.TestCase):
                     self.assertRegex(headers, field + rb"\s+0\n")
 
     def test_every_text_file_is_windows_text(self):
-        # Python reads its files as UTF-8; everything else is Windows-1252.
+        # Python reads its files as UTF-8; the .reg files are UTF-16 LE after
+        # a byte-order mark, as the registry editor writes them; everything
+        # else is Windows-1252.
         for name in self.members:
             if not re.search(r"\.(txt|reg|cmd|tsv|py)$", name):
                 continue
             with self.subTest(file=name):
                 with open(os.path.join(self.folder, name), "rb") as f:
                     data = f.read()
-                data.decode("utf-8" if name.endswith(".py") else "cp1252")
-                self.assertEqual(data.count(b"\n"), data.count(b"\r\n"), "bare LF")
-                self.assertEqual(data.count(b"\r"), data.count(b"\r\n"), "bare CR")
-                self.assertTrue(data.endswith(b"\r\n"))
+                if name.endswith(".reg"):
+                    self.assertTrue(data.startswith(b"\xff\xfe"), "no byte-order mark")
+                    text = data[2:].decode("utf-16-le")
+                    self.assertTrue(text.startswith("Windows Registry Editor Version 5.00\r\n"))
+                else:
+                    text = data.decode("utf-8" if name.endswith(".py") else "cp1252")
+                self.assertEqual(text.count("\n"), text.count("\r\n"), "bare LF")
+                self.assertEqual(text.count("\r"), text.count("\r\n"), "bare CR")
+                self.assertTrue(text.endswith("\r\n"))
 
     def test_every_file_and_folder_the_guides_name_is_in_the_zip(self):
         source = make_guides.read_source()

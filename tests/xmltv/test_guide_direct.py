@@ -425,5 +425,29 @@ class GuideReadDirectly(unittest.TestCase):
                                   lines)
 
 
+    def test_describe_says_why_a_guide_is_not_read(self):
+        # With --show every line is UTF-8, the source's "ä" included.
+        missing_file = self.build.host_path(os.path.join(self.folder, "Tänään.xml"))
+        with GuideServer(b"") as server:
+            cases = [
+                (server.url("/missing.xml"), ["guide: the address answered 404"]),
+                ("ftp://127.0.0.1/guide.xml",
+                 ["XmltvSource: ftp://127.0.0.1/guide.xml is not read"
+                  " (neither a path nor an http:// or https:// address)"]),
+                (missing_file, ["source: XMLTV %s (XmltvSource)" % missing_file,
+                                "guide: cannot be opened"]),
+            ]
+            for source, wanted_lines in cases:
+                with self.subTest(source=source):
+                    self.use_source(source)
+                    out = SteppedHost(self.build, "Ruutix", "2026-03-29 04:00:00", [],
+                                      ["--show"]).finish()
+                    lines = out.decode("utf-8").replace("\r\n", "\n").splitlines()
+                    for line in wanted_lines:
+                        self.assertIn(line, lines)
+                    site = [l for l in lines if l.startswith("site: ")]
+                    self.assertEqual(source.startswith("ftp:"), bool(site))
+
+
 if __name__ == "__main__":
     harness.main()
