@@ -38,6 +38,7 @@ enum XmlParseResult {
   kXmlMalformed,         // not well-formed, or cut short
   kXmlEntitiesRefused,   // a DOCTYPE declares entities
   kXmlTooDeep,           // elements nested deeper than max_depth
+  kXmlTooLong,           // a run of more than kXmlRunCap bytes without "<" or ">"
   kXmlStopped,           // the handler asked to stop
   kXmlUnavailable,       // the system's parser could not be loaded
 };

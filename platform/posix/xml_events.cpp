@@ -1,10 +1,14 @@
 // expat, fed from the byte source in pieces. The parser has no input of its
 // own (no external DTD or entity is ever loaded), and an entity declaration
-// stops it at once, before any entity is expanded.
+// stops it at once, before any entity is expanded. The run cap and the
+// one-byte encodings beyond expat's own are those the Windows twin uses.
 #include <expat.h>
+
+#include <string.h>
 
 #include <vector>
 
+#include "platform/xml_bytes.h"
 #include "platform/xml_events.h"
 
 namespace platform {
@@ -21,14 +25,33 @@ class ExpatRun {
     XML_SetCharacterDataHandler(parser, &ExpatRun::OnText);
     XML_SetEntityDeclHandler(parser, &ExpatRun::OnEntityDecl);
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetUnknownEncodingHandler(parser, &ExpatRun::OnUnknownEncoding, nullptr);
   }
 
   XmlParseResult Run(ByteSource* source) {
+    // The family (for the run cap) from the first four bytes.
+    unsigned char start[4];
+    size_t have = 0;
+    bool ended = false;
+    while (have < sizeof start && !ended) {
+      long count = source->Read(reinterpret_cast<char*>(start) + have, sizeof start - have);
+      if (count < 0) return kXmlReadFailed;
+      ended = count == 0;
+      have += static_cast<size_t>(count);
+    }
+    XmlRunCap run(XmlFamilyOfStart(start, have));
+    if (!run.Add(start, have)) return kXmlTooLong;
+    if (XML_Parse(parser_, reinterpret_cast<const char*>(start), static_cast<int>(have),
+                  ended) != XML_STATUS_OK)
+      return stop_reason_ != kXmlOk ? stop_reason_ : kXmlMalformed;
+    if (ended) return kXmlOk;
     for (;;) {
       void* buffer = XML_GetBuffer(parser_, kReadSize);
       if (!buffer) return kXmlMalformed;
       long count = source->Read(static_cast<char*>(buffer), kReadSize);
       if (count < 0) return kXmlReadFailed;
+      if (!run.Add(static_cast<const unsigned char*>(buffer), static_cast<size_t>(count)))
+        return kXmlTooLong;
       bool last = count == 0;
       if (XML_ParseBuffer(parser_, static_cast<int>(count), last) != XML_STATUS_OK)
         return stop_reason_ != kXmlOk ? stop_reason_ : kXmlMalformed;
@@ -78,6 +101,19 @@ class ExpatRun {
                                    const XML_Char*, const XML_Char*, const XML_Char*,
                                    const XML_Char*) {
     static_cast<ExpatRun*>(data)->Stop(kXmlEntitiesRefused);
+  }
+
+  // Windows-1252 and ISO-8859-15, each byte one code point.
+  static int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+    XmlEncoding encoding = XmlEncodingNamed(name, strlen(name));
+    if (encoding != kXmlWindows1252 && encoding != kXmlLatin9) return XML_STATUS_ERROR;
+    for (int byte = 0; byte < 256; ++byte)
+      info->map[byte] =
+          static_cast<int>(XmlOneByteCodePoint(encoding, static_cast<unsigned char>(byte)));
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
   }
 
   XML_Parser parser_;

@@ -1,8 +1,9 @@
 // XmlLite, the system's XML reader, loaded from the system folder on first
 // use (so the DLL's import table names only system DLLs), reading the byte
-// source through a small IStream. DTDs are parsed for their syntax only: no
-// resolver is set, so no external DTD or entity is fetched, and a DOCTYPE
-// whose internal subset declares entities is refused before any is used.
+// source through a small IStream over XmlFeed (the checks and conversions
+// both builds share). DTDs are parsed for their syntax only: no resolver is
+// set, so no external DTD or entity is fetched, and a DOCTYPE whose internal
+// subset declares entities is refused before any is used.
 #include <windows.h>
 #include <objidl.h>
 #include <xmllite.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/xml_events.h"
+#include "platform/xml_feed.h"
 
 namespace platform {
 namespace {
@@ -35,18 +37,15 @@ CreateXmlReaderFn LoadXmlLite() {
   return create;
 }
 
-// The byte source as a read-only, forward-only stream. A document declared
-// ISO-8859-1 is handed on as UTF-8 (its declaration rewritten to say so),
-// since not every XmlLite reads that encoding itself.
+// The byte source as a read-only, forward-only stream of what XmlFeed
+// makes of it: ASCII but for names, checked as the native reader checks.
 class SourceStream : public IStream {
  public:
   explicit SourceStream(ByteSource* source) : source_(source) {}
   bool failed() const { return failed_; }
-  // Whether "<!ENTITY" passed (in UTF-8, UTF-16LE or UTF-16BE) before
-  // StopWatching: a reader that cannot parse an internal subset fails
-  // there, and the failure is told as the refusal it amounts to.
-  bool entity_declared() const { return entity_declared_; }
-  void StopWatching() { watching_ = false; }
+  XmlFeedStatus feed_status() const { return feed_status_; }
+  // Whether the DOCTYPE declared an entity: refused, as natively.
+  bool entity_declared() const { return feed_.entity_declared(); }
   // The reader kept asking after the end: a document cut short.
   bool overrun() const { return reads_past_end_ > kReadsPastEnd; }
 
@@ -76,7 +75,6 @@ class SourceStream : public IStream {
   }
   HRESULT ReadPieces(void* buffer, ULONG capacity, ULONG* count) {
     if (count) *count = 0;
-    if (!prolog_read_) ReadProlog();
     ULONG filled = 0;
     while (filled < capacity) {
       if (pending_at_ == pending_.size() && !Refill()) break;
@@ -86,23 +84,29 @@ class SourceStream : public IStream {
       pending_at_ += take;
       filled += static_cast<ULONG>(take);
     }
-    if (filled == capacity) {
-      // A full read ends before its last multi-byte character, which is
-      // kept for the next read: Wine's reader turns a UTF-8 character that
-      // ends a read, or that a read cuts, into wrong ones.
+    if (filled == capacity && filled > 4) {
+      // A full read never ends inside a name's UTF-8 letter: an incomplete
+      // one waits for the next read.
       const unsigned char* bytes = static_cast<const unsigned char*>(buffer);
-      ULONG back = 0;
-      while (back + 1 < filled && (bytes[filled - 1 - back] & 0x80)) ++back;
-      if (back > 0) {
-        pending_.replace(0, pending_at_,
-                         std::string(reinterpret_cast<const char*>(bytes) + filled - back, back));
-        pending_at_ = 0;
-        filled -= back;
+      ULONG lead = filled - 1;
+      while (lead > filled - 4 && (bytes[lead] & 0xC0) == 0x80) --lead;
+      unsigned char first = bytes[lead];
+      ULONG length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+      if (first >= 0xC0 && filled - lead < length) {
+        pending_at_ -= filled - lead;
+        filled = lead;
       }
     }
     if (count) *count = filled;
-    if (failed_) return STG_E_READFAULT;
+    delivered_ += filled;
     if (filled == 0 && ++reads_past_end_ > kReadsPastEnd) return STG_E_READFAULT;
+    // A failure after the first bytes shows as the end: Wine's reader, told
+    // of a fault inside a text or a comment, asks again without end (and
+    // asserts on an end before any byte).
+    if (failed_ || feed_status_ != kXmlFeedOk) {
+      if (delivered_ == 0) return STG_E_READFAULT;
+      return filled > 0 ? S_OK : S_FALSE;
+    }
     return filled == capacity || (filled > 0 && !ended_) ? S_OK : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
@@ -122,105 +126,38 @@ class SourceStream : public IStream {
   HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
 
  private:
-  // Reads the start of the document up to the end of its XML declaration
-  // (or kPrologLimit bytes) and rewrites an ISO-8859-1 declaration.
-  void ReadProlog() {
-    prolog_read_ = true;
-    char chunk[kPrologLimit];
-    while (pending_.size() < kPrologLimit && pending_.find("?>") == std::string::npos) {
-      long got = source_->Read(chunk, kPrologLimit - pending_.size());
-      if (got <= 0) {
-        ended_ = true;
-        failed_ = got < 0;
-        break;
-      }
-      pending_.append(chunk, static_cast<size_t>(got));
-      Watch(chunk, static_cast<size_t>(got));
-    }
-    if (pending_.compare(0, 5, "<?xml") != 0) return;
-    size_t declaration_end = pending_.find("?>");
-    if (declaration_end == std::string::npos) return;
-    static const char* const kNames[] = {"\"ISO-8859-1\"", "'ISO-8859-1'"};
-    for (const char* name : kNames) {
-      size_t at = Find(pending_.substr(0, declaration_end), name);
-      if (at == std::string::npos) continue;
-      latin1_ = true;
-      std::string rest = pending_.substr(at + strlen(name));
-      pending_ = pending_.substr(0, at) + "\"UTF-8\"";
-      AppendUtf8(rest.data(), rest.size());
-      return;
-    }
-  }
-
-  // The first place of `name` in `text`, without regard to letter case.
-  static size_t Find(const std::string& text, const char* name) {
-    size_t length = strlen(name);
-    for (size_t at = 0; at + length <= text.size(); ++at)
-      if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.data() + at,
-                         static_cast<int>(length), name, static_cast<int>(length)) == CSTR_EQUAL)
-        return at;
-    return std::string::npos;
-  }
-
-  void Watch(const char* bytes, size_t length) {
-    if (!watching_ || entity_declared_) return;
-    static const char kNarrow[] = "<!ENTITY";
-    static const char kLittle[] = "<\0!\0E\0N\0T\0I\0T\0Y\0";
-    static const char kBig[] = "\0<\0!\0E\0N\0T\0I\0T\0Y";
-    watched_tail_.append(bytes, length);
-    if (watched_tail_.find(kNarrow) != std::string::npos ||
-        watched_tail_.find(std::string(kLittle, 16)) != std::string::npos ||
-        watched_tail_.find(std::string(kBig, 16)) != std::string::npos)
-      entity_declared_ = true;
-    // Keep what a pattern cut by the next piece could start with.
-    if (watched_tail_.size() > 15) watched_tail_.erase(0, watched_tail_.size() - 15);
-  }
-
-  void AppendUtf8(const char* latin1, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-      unsigned char c = static_cast<unsigned char>(latin1[i]);
-      if (c < 0x80) {
-        pending_ += static_cast<char>(c);
-      } else {
-        pending_ += static_cast<char>(0xC0 | (c >> 6));
-        pending_ += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
-  }
-
-  // The next piece of the source into pending_; false at the end.
+  // The next piece of the source, as the feed makes it, into pending_ (kept
+  // from pending_at_); false at the end or after a failure.
   bool Refill() {
-    pending_.clear();
+    pending_.erase(0, pending_at_);
     pending_at_ = 0;
-    if (ended_) return false;
-    char chunk[kChunk];
-    long got = source_->Read(chunk, sizeof chunk);
-    if (got <= 0) {
-      ended_ = true;
-      failed_ = got < 0;
-      return false;
+    while (pending_.empty()) {
+      if (ended_ || feed_status_ != kXmlFeedOk) return false;
+      char chunk[kChunk];
+      long got = source_->Read(chunk, sizeof chunk);
+      if (got < 0) {
+        ended_ = failed_ = true;
+        return false;
+      }
+      if (got == 0) {
+        ended_ = true;
+        feed_status_ = feed_.Finish(&pending_);
+      } else {
+        feed_status_ = feed_.Feed(chunk, static_cast<size_t>(got), &pending_);
+      }
     }
-    Watch(chunk, static_cast<size_t>(got));
-    if (latin1_) {
-      AppendUtf8(chunk, static_cast<size_t>(got));
-    } else {
-      pending_.assign(chunk, static_cast<size_t>(got));
-    }
-    return true;
+    return true;  // what came before a failure goes first
   }
 
-  static const size_t kPrologLimit = 512;
   static const size_t kChunk = 16 * 1024;
   ByteSource* source_;
   ULONG references_ = 1;
+  XmlFeed feed_;
+  XmlFeedStatus feed_status_ = kXmlFeedOk;
   std::string pending_;  // bytes for the reader, from pending_at_
   size_t pending_at_ = 0;
-  bool prolog_read_ = false;
-  bool latin1_ = false;
   int reads_past_end_ = 0;
-  bool watching_ = true;
-  bool entity_declared_ = false;
-  std::string watched_tail_;
+  uint64_t delivered_ = 0;
   bool ended_ = false;
   bool failed_ = false;
 };
@@ -242,7 +179,6 @@ class XmlLiteRun {
       : reader_(reader), handler_(handler), max_depth_(max_depth) {}
 
   XmlParseResult Run(SourceStream* stream) {
-    stream_ = stream;
     reader_->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Parse);
     reader_->SetProperty(XmlReaderProperty_XmlResolver, 0);
     if (FAILED(reader_->SetInput(stream))) return kXmlUnavailable;
@@ -251,10 +187,12 @@ class XmlLiteRun {
     XmlParseResult result = kXmlOk;
     while (result == kXmlOk && !stream->overrun() && (hr = reader_->Read(&type)) == S_OK)
       result = Node(type);
+    if (stream->entity_declared()) return kXmlEntitiesRefused;
     if (result != kXmlOk) return result;
-    if (stream->overrun()) return seen_root_ && depth_ == 0 ? kXmlOk : kXmlMalformed;
     if (stream->failed()) return kXmlReadFailed;
-    if (!seen_root_ && stream->entity_declared()) return kXmlEntitiesRefused;
+    if (stream->feed_status() == kXmlFeedTooLong) return kXmlTooLong;
+    if (stream->feed_status() != kXmlFeedOk) return kXmlMalformed;
+    if (stream->overrun()) return seen_root_ && depth_ == 0 ? kXmlOk : kXmlMalformed;
     if (hr == static_cast<HRESULT>(SC_E_MAXELEMENTDEPTH)) return kXmlTooDeep;
     if (hr != S_FALSE || !seen_root_ || depth_ != 0) return kXmlMalformed;
     return kXmlOk;
@@ -284,7 +222,6 @@ class XmlLiteRun {
   }
 
   XmlParseResult Element() {
-    if (!seen_root_) stream_->StopWatching();
     seen_root_ = true;
     if (++depth_ > max_depth_) return kXmlTooDeep;
     if (!QualifiedName(name_)) return kXmlMalformed;
@@ -325,7 +262,6 @@ class XmlLiteRun {
   }
 
   IXmlReader* reader_;
-  SourceStream* stream_ = nullptr;
   XmlEventHandler* handler_;
   int max_depth_;
   int depth_ = 0;

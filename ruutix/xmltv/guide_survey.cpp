@@ -21,6 +21,7 @@ const char* FailureOf(platform::XmlParseResult result) {
     case platform::kXmlMalformed: return "is not well-formed XML";
     case platform::kXmlEntitiesRefused: return "declares entities (refused)";
     case platform::kXmlTooDeep: return "nests elements too deep";
+    case platform::kXmlTooLong: return "holds over 1 MiB without markup (refused)";
     case platform::kXmlStopped: return "is no XMLTV guide";
     case platform::kXmlUnavailable: return "could not be parsed: no XML parser";
   }

@@ -1,13 +1,18 @@
 // The XML twins (expat natively, XmlLite under Windows) give the same events
 // and the same outcome for the same bytes.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/file_source.h"
 #include "platform/monotonic_clock.h"
+#include "platform/xml_bytes.h"
 #include "platform/xml_events.h"
+#include "platform/xml_feed.h"
 #include "tests/platform/memory_source.h"
 
 namespace {
@@ -50,6 +55,16 @@ std::string Utf16(const std::u16string& text) {
   return bytes;
 }
 
+// UTF-16 big-endian bytes without a byte order mark.
+std::string Utf16Be(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit >> 8);
+    bytes += static_cast<char>(unit & 0xFF);
+  }
+  return bytes;
+}
+
 std::string Nested(int depth) {
   std::string xml;
   for (int i = 0; i < depth; ++i) xml += "<a>";
@@ -80,8 +95,8 @@ struct Case {
   const char* events;  // compared when the parse succeeds
 };
 
-TEST(XmlEvents, SameEventsAndOutcomesInBothBuilds) {
-  const Case cases[] = {
+std::vector<Case> Cases() {
+  return {
       {"UTF-8",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<tv a=\"1\">\r\n <p xml:lang=\"fi\">"
        "Hyv\xC3\xA4\xC3\xA4 p\xC3\xA4iv\xC3\xA4\xC3\xA4 \xE2\x82\xAC \xC4\x8C</p>\r\n <e/>\r\n"
@@ -118,8 +133,69 @@ TEST(XmlEvents, SameEventsAndOutcomesInBothBuilds) {
        "<!DOCTYPE tv [<!ENTITY e \"x\">]><tv>&e;</tv>", platform::kXmlEntitiesRefused, nullptr},
       {"nesting one below the limit", Nested(65), platform::kXmlTooDeep, nullptr},
       {"nesting 10,000 deep", Nested(10000), platform::kXmlTooDeep, nullptr},
+      // What the native reader refuses, refused alike.
+      {"NUL bytes after the root", std::string("<tv>x</tv>\0\0", 12), platform::kXmlMalformed,
+       nullptr},
+      {"a control character", "<tv>a\x01</tv>", platform::kXmlMalformed, nullptr},
+      {"an undefined entity", "<tv>a&nbsp;b</tv>", platform::kXmlMalformed, nullptr},
+      {"an undefined entity, standalone",
+       "<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE tv SYSTEM \"x.dtd\"><tv>&nbsp;</tv>",
+       platform::kXmlMalformed, nullptr},
+      {"references to no character", "<tv>&#0;&#x1;</tv>", platform::kXmlMalformed, nullptr},
+      {"a reference past U+10FFFF", "<tv t=\"&#x110000;\"/>", platform::kXmlMalformed, nullptr},
+      {"invalid UTF-8 in a title", "<tv><title>Uutiset \xC3(</title></tv>",
+       platform::kXmlMalformed, nullptr},
+      {"Latin-1 bytes in a guide declared UTF-8",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><tv>P\xE4iv\xE4</tv>",
+       platform::kXmlMalformed, nullptr},
+      {"an overlong letter", "<tv>\xC0\xBC</tv>", platform::kXmlMalformed, nullptr},
+      {"a surrogate in UTF-8", "<tv>\xED\xA0\x80</tv>", platform::kXmlMalformed, nullptr},
+      {"U+FFFE", "<tv>\xEF\xBF\xBE</tv>", platform::kXmlMalformed, nullptr},
+      {"a letter beyond US-ASCII",
+       "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><tv>\xC3\xA4</tv>",
+       platform::kXmlMalformed, nullptr},
+      {"an encoding neither reads", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><tv>x</tv>",
+       platform::kXmlMalformed, nullptr},
+      {"text after the root", "<tv>a</tv>b", platform::kXmlMalformed, nullptr},
+      {"a second root", "<tv/><tv/>", platform::kXmlMalformed, nullptr},
+      {"\"]]>\" in text", "<tv>a]]>b</tv>", platform::kXmlMalformed, nullptr},
+      {"\"--\" in a comment", "<tv><!-- a -- b --></tv>", platform::kXmlMalformed, nullptr},
+      {"a comment cut short", "<tv></tv><!-- a", platform::kXmlMalformed, nullptr},
+      {"UTF-16 with a lone surrogate", Utf16(u"<tv>\xD800</tv>"), platform::kXmlMalformed,
+       nullptr},
+      // And what it reads, read alike.
+      {"an undefined entity that an external DTD may define",
+       "<!DOCTYPE tv SYSTEM \"xmltv.dtd\"><tv t=\"a&nbsp;b\">a&nbsp;b</tv>", platform::kXmlOk,
+       "<tv t=ab>ab</tv>"},
+      {"letters beyond the first plane", "<tv t=\"\xF0\x9F\x98\x80\">&#128512;</tv>",
+       platform::kXmlOk, "<tv t=\xF0\x9F\x98\x80>\xF0\x9F\x98\x80</tv>"},
+      {"a UTF-8 byte order mark, C1 controls and DEL", "\xEF\xBB\xBF<tv>\x7F\xC2\x85</tv>",
+       platform::kXmlOk, "<tv>\x7F\xC2\x85</tv>"},
+      {"windows-1252 declared",
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tv t=\"\x80\">\x84T\xE4n\xE4\xE4n"
+       "\x93 \x96 \x8A\x9E\x81</tv>",
+       platform::kXmlOk,
+       "<tv t=\xE2\x82\xAC>\xE2\x80\x9ET\xC3\xA4n\xC3\xA4\xC3\xA4n\xE2\x80\x9C \xE2\x80\x93 "
+       "\xC5\xA0\xC5\xBE\xC2\x81</tv>"},
+      {"ISO-8859-15 declared",
+       "<?xml version='1.0' encoding='iso-8859-15'?><tv>\xA4 \xA6\xA8\xB4\xB8\xBC\xBD\xBE "
+       "\xE4\xF6</tv>",
+       platform::kXmlOk,
+       "<tv>\xE2\x82\xAC \xC5\xA0\xC5\xA1\xC5\xBD\xC5\xBE\xC5\x92\xC5\x93\xC5\xB8 "
+       "\xC3\xA4\xC3\xB6</tv>"},
+      {"UTF-16 big-endian without a byte order mark",
+       Utf16Be(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><tv>\u00e4\U0001F600</tv>"),
+       platform::kXmlOk, "<tv>\xC3\xA4\xF0\x9F\x98\x80</tv>"},
+      {"UTF-16 over 8 KB", Utf16(u"<tv>" + std::u16string(20000, u'\u00e4') + u"</tv>"),
+       platform::kXmlOk, nullptr},
+      {"CDATA with markup, a comment with dashes and a long comment",
+       "<tv><![CDATA[a]]]]><!--->--><!--" + std::string(300000, 'c') + "--></tv>",
+       platform::kXmlOk, "<tv>a]]</tv>"},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(XmlEvents, SameEventsAndOutcomesInBothBuilds) {
+  for (const Case& c : Cases()) {
     SCOPED_TRACE(c.what);
     test_platform::MemorySource source(c.xml);
     EventLog events;
@@ -130,6 +206,116 @@ TEST(XmlEvents, SameEventsAndOutcomesInBothBuilds) {
       EXPECT_EQ(c.events, events.log);
     }
   }
+}
+
+// The Windows twin's feed, run here in either build, refuses only what the
+// reader refuses, and the reader gives its output (fed whole or a byte a
+// time) the outcome and the events of the document itself.
+TEST(XmlEvents, FeedKeepsEventsAndOutcome) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    for (size_t piece : {c.xml.size() + 1, size_t{1}}) {
+      platform::XmlFeed feed;
+      std::string fed;
+      platform::XmlFeedStatus status = platform::kXmlFeedOk;
+      for (size_t at = 0; at < c.xml.size() && status == platform::kXmlFeedOk; at += piece)
+        status = feed.Feed(c.xml.data() + at, std::min(piece, c.xml.size() - at), &fed);
+      if (status == platform::kXmlFeedOk) status = feed.Finish(&fed);
+      if (status != platform::kXmlFeedOk) {
+        EXPECT_NE(platform::kXmlOk, c.result);
+        continue;
+      }
+      test_platform::MemorySource source(fed);
+      EventLog events;
+      EXPECT_EQ(c.result, platform::ParseXml(&source, &events, 64));
+      if (c.events && c.result == platform::kXmlOk) {
+        EXPECT_EQ(c.events, events.log);
+      }
+    }
+  }
+}
+
+// A document made as it is read: head, `count` repeats of `fill`, tail.
+class RepeatSource : public platform::ByteSource {
+ public:
+  RepeatSource(std::string head, std::string fill, uint64_t count, std::string tail)
+      : head_(std::move(head)), fill_(std::move(fill)), count_(count), tail_(std::move(tail)) {}
+  long Read(char* buffer, size_t capacity) override {
+    size_t n = 0;
+    while (n < capacity) {
+      if (at_ < head_.size()) {
+        buffer[n++] = head_[at_++];
+      } else if (repeat_ < count_) {
+        buffer[n++] = fill_[fill_at_++];
+        if (fill_at_ == fill_.size()) fill_at_ = 0, ++repeat_;
+      } else if (tail_at_ < tail_.size()) {
+        buffer[n++] = tail_[tail_at_++];
+      } else {
+        break;
+      }
+    }
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string head_, fill_;
+  uint64_t count_;
+  std::string tail_;
+  size_t at_ = 0, fill_at_ = 0, tail_at_ = 0;
+  uint64_t repeat_ = 0;
+};
+
+// No run of more than 1 MiB (UTF-16: 1 Mi units) without "<" or ">" reaches
+// either reader (Wine's broke on about 200 MB of text); past it the guide
+// is refused at once, however long the run would have been.
+TEST(XmlEvents, RunsWithoutMarkupAreCapped) {
+  const uint64_t cap = platform::kXmlRunCap;
+  const std::string ae16 = std::string("\xE4\0", 2);
+  struct RunCase {
+    const char* what;
+    std::string head, fill;
+    uint64_t count;
+    std::string tail;
+    XmlParseResult result;
+  } cases[] = {
+      {"text at the cap", "<tv>", "t", cap, "</tv>", platform::kXmlOk},
+      {"text one past it", "<tv>", "t", cap + 1, "</tv>", platform::kXmlTooLong},
+      {"200 MB of blanks", "<tv>", " ", uint64_t{200} << 20, "</tv>", platform::kXmlTooLong},
+      {"a 300 MB attribute", "<tv a=\"", "a", uint64_t{300} << 20, "\"/>",
+       platform::kXmlTooLong},
+      {"a 2 MiB comment", "<tv><!--", "c", 2 * cap, "--></tv>", platform::kXmlTooLong},
+      {"UTF-16 at the cap", Utf16(u"<tv>"), ae16, cap, std::string("<\0/\0t\0v\0>\0", 10),
+       platform::kXmlOk},
+      {"UTF-16 one past it", Utf16(u"<tv>"), ae16, cap + 1,
+       std::string("<\0/\0t\0v\0>\0", 10), platform::kXmlTooLong},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RepeatSource source(c.head, c.fill, c.count, c.tail);
+    EventLog events;
+    uint32_t started = platform::MonotonicMs();
+    EXPECT_EQ(c.result, platform::ParseXml(&source, &events, 64));
+    EXPECT_LT(platform::MonotonicMs() - started, 5000u);
+  }
+}
+
+// Eight titles of 500,000 "ä" each (8 MB) come through whole and in time
+// (the Windows stream once fed its reader one byte a read there: 62.6 s,
+// and long runs came out as "?").
+TEST(XmlEvents, LongRunsOfLettersBeyondAscii) {
+  std::string title;
+  for (int i = 0; i < 500000; ++i) title += "\xC3\xA4";
+  std::string tail = "</title>";
+  RepeatSource source("<tv>", "<title>" + title + tail, 8, "</tv>");
+  EventLog events;
+  uint32_t started = platform::MonotonicMs();
+  ASSERT_EQ(platform::kXmlOk, platform::ParseXml(&source, &events, 64));
+  uint32_t took = platform::MonotonicMs() - started;
+  std::string expected = "<tv>";
+  for (int i = 0; i < 8; ++i) expected += "<title>" + title + tail;
+  EXPECT_TRUE(events.log == expected + "</tv>") << "events differ";
+  EXPECT_LT(took, 10000u);
+  printf("8 MB of \"\xC3\xA4\" in titles: %u ms\n", static_cast<unsigned>(took));
 }
 
 TEST(XmlEvents, HandlerStopsAndSourceFailure) {

@@ -226,6 +226,9 @@ TEST(GuideRefresh, BadSourcesFailAndRetryIn15Minutes) {
        "<?xml version=\"1.0\"?><!DOCTYPE tv [<!ENTITY a \"aaaaaaaaaa\">"
        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><tv>&b;</tv>"},
       {"nesting 10000 deep", "<tv>" + deep},
+      {"a 10 MB title",
+       "<tv><programme start=\"20260328183000\" channel=\"YleTV1.fi\"><title>" +
+           std::string(10 << 20, 'x') + "</title></programme></tv>"},
       {"empty tv", "<tv/>"},
       {"another root", "<html><programme/></html>"},
       {"no channel of the layout", kGuide},
@@ -343,9 +346,11 @@ TEST(GuideRefresh, AChannelTheGuideLostKeepsItsRows) {
   EXPECT_EQ(360, listing->refresh_gate.interval_minutes());
 }
 
-TEST(GuideRefresh, TenMegabyteTitleIsCutAtTheRowsRoom) {
+// A title just under the cap on a run without markup (1 MiB) is cut at the
+// row's room; one over it fails the refresh (BadSourcesFailAndRetryIn15Minutes).
+TEST(GuideRefresh, MegabyteTitleIsCutAtTheRowsRoom) {
   std::string guide = "<tv><programme start=\"20260328183000\" channel=\"YleTV1.fi\"><title>" +
-                      std::string(10 << 20, 'x') + "</title></programme></tv>";
+                      std::string(1000000, 'x') + "</title></programme></tv>";
   Refresh r = RunGuide(WriteFile("long.xml", guide), "[yle1]");
   EXPECT_EQ(360, r.interval);
   EXPECT_EQ(0u, r.listing.find("20:30 xxxx"));
