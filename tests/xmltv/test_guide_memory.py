@@ -117,6 +117,8 @@ class GuideMemory(unittest.TestCase):
         return usage.ru_maxrss / 1024.0, out
 
     def test_peak_memory_stays_within_the_limit(self):
+        if "ASAN_OPTIONS" in os.environ:
+            self.skipTest("the address sanitizer's own memory would be measured")
         base, out = self.peak_mb(small())
         self.assertIn(b"Ohjelma", out)
         print("small guide: %.1f MB" % base)
