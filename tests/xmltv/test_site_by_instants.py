@@ -35,7 +35,8 @@ GUIDE_MODE_MUST_AGREE = False
 
 PAGE_ONE = [("[yle1]", "YleTV1.fi"), ("[yle2]", "YleTV2.fi"), ("[mtv3]", "MTV3.fi"),
             ("[nelonen]", "Nelonen.fi"), ("[subtv]", "Sub.fi")]
-DAYS = [datetime.date(2026, 12, 30), datetime.date(2026, 10, 25), datetime.date(2027, 3, 28)]
+DAYS = [datetime.date(2026, 12, 30), datetime.date(2026, 10, 25), datetime.date(2027, 3, 28),
+        datetime.date(2027, 1, 1)]
 # Through the night, 05:00 and by day; none in the repeated hour of an autumn night.
 CLOCKS = ["00:00", "00:20", "02:15", "04:14", "04:59", "05:00", "05:40", "12:00", "20:15",
           "23:50"]
@@ -122,6 +123,7 @@ SHAPES = {  # where every channel's guide begins, from the day of the instants
     "midnight": ("00:00", 0),
     "six": ("06:00", 0),
     "day before": ("18:00", -1),
+    "night break": ("18:00", -2),   # and nothing from 23:00 to 06:00 the next morning
 }
 
 
@@ -131,8 +133,15 @@ def guide_of(day, shape, seed):
     clock, days = SHAPES[shape]
     begin = local(day, clock, days)
     until = local(day, "23:00", 1)
-    return {tag: channel_programmes(rng, begin, until, tag.strip("[]").capitalize())
-            for tag, _ in PAGE_ONE}
+    guide = {tag: channel_programmes(rng, begin, until, tag.strip("[]").capitalize())
+             for tag, _ in PAGE_ONE}
+    if shape == "night break":
+        pause, resume = local(day, "23:00", -2), local(day, "06:00", -1)
+        for tag, programmes in guide.items():
+            guide[tag] = [(start, min(stop or pause, pause) if start < pause else stop, title)
+                          for start, stop, title in programmes
+                          if not pause <= start < resume]
+    return guide
 
 
 def xmltv_text(guide):
@@ -208,7 +217,7 @@ class SitePathByInstants(unittest.TestCase):
                               self.options.source)
         every = cases()
         if build.windows:
-            every = every[::8]  # each Wine start costs a second or so
+            every = every[::len(every) // 12]  # a dozen: each Wine start costs a second or so
         # [yleteema]: a page whose channels the guide does not have.
         tags = [tag for tag, _ in PAGE_ONE] + ["[yleteema]"]
         layout = "%b#%b".join(tags)
