@@ -13,7 +13,8 @@ day's page too; when no channel has any, a block "-" each, under a day
 key before today's, which the plug-in reads as nothing to show.
 
 Where the times fall back within a night (the autumn change), the page
-leaves out the programmes that have ended, so that the fall is behind them.
+leaves out the programmes that have ended, so that the fall is behind them;
+so it does where that leaves fewer channels to turn a day.
 """
 import datetime
 
@@ -22,8 +23,8 @@ import listings_pages as pages
 DAY_TURN_TIME = "24.00"   # the time of the block that turns a channel's day
 
 
-def day_turn_block():
-    return pages.Programme(-1, 0, "-", None, "", "", 0, time_text=DAY_TURN_TIME)
+# The block that turns a channel's day (shared: a page only reads it).
+DAY_TURN = pages.Programme(-1, 0, "-", None, "", "", 0, time_text=DAY_TURN_TIME)
 
 
 def first_date(date, programmes):
@@ -63,12 +64,17 @@ def current_page(schedule_of, tags, date, now, drop_past=False):
         elif tomorrow[tag]:
             firsts[tag] = first_date(following, tomorrow[tag])
     if not firsts:
-        blocks = {tag: [day_turn_block()] for tag in tags}
+        blocks = {tag: [DAY_TURN] for tag in tags}
         return date - datetime.timedelta(days=1), blocks
     key = min(firsts.values())
-    for tag in firsts:
-        if firsts[tag] > key:
-            today[tag].insert(0, day_turn_block())
+    later = [tag for tag in firsts if firsts[tag] > key]
+    if later and not drop_past:
+        # Without the ended programmes the channels may begin on one date.
+        placed = current_page(schedule_of, tags, date, now, drop_past=True)
+        if sum(p is DAY_TURN for column in placed[1].values() for p in column[:1]) < len(later):
+            return placed
+    for tag in later:
+        today[tag].insert(0, DAY_TURN)
     if not any(today.values()):
         for tag in firsts:
             if tomorrow[tag]:

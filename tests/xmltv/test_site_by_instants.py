@@ -80,8 +80,10 @@ def rows_at(programmes, now, count=ROWS):
     return rows[:count]
 
 
-def listing_at(guide, layout_tags, now):
-    return "%b#%b".join("".join(row + "%b" for row in rows_at(guide.get(tag, []), now))
+def listing_at(guide, layout_tags, now, shown_instead=None):
+    shown_instead = shown_instead or {}
+    return "%b#%b".join("".join(row + "%b" for row in shown_instead.get(tag) or
+                                rows_at(guide.get(tag, []), now))
                         for tag in layout_tags).encode("cp1252")
 
 
@@ -183,11 +185,22 @@ def with_descriptions(text):
 # ---- the runs ----------------------------------------------------------------
 
 class Case:
-    def __init__(self, name, guide, when, text=None):
+    def __init__(self, name, guide, when, text=None, shown_instead=None):
         self.name = name
         self.guide = guide
         self.when = when           # naive Helsinki time
         self.text = text or xmltv_text(guide)
+        self.shown_instead = shown_instead or {}  # {tag: rows} where the rules cannot be met
+
+
+def mixed_page(day):
+    """[yle1] on air across midnight, [yle2] beginning at 01:30, on one page."""
+    def at(clock, days=0):
+        return local(day, clock, days)
+    return {"[yle1]": [(at("22:00", -1), at("01:00"), "Elokuva"), (at("01:00"), at("03:00"), "Yo"),
+                       (at("03:00"), at("06:00"), "Aamuyo")],
+            "[yle2]": [(at("01:30"), at("02:00"), "Alku"), (at("02:00"), at("02:30"), "Toinen"),
+                       (at("02:30"), None, "Kolmas")]}
 
 
 def cases():
@@ -199,6 +212,15 @@ def cases():
                 when = datetime.datetime.combine(day, datetime.time.fromisoformat(clock))
                 out.append(Case("%s from %s at %s" % (day, shape, clock), guide, when))
     day = DAYS[0]
+    mixed = mixed_page(day)
+    out.append(Case("mixed page at 01:10", mixed, datetime.datetime.combine(
+        day, datetime.time(1, 10))))
+    # The one thing a page pair cannot say: at night, with one channel's
+    # programme on air since the evening, another channel that begins after
+    # midnight has no " -" before its first programme, but "24:00 -".
+    out.append(Case("mixed page at 00:10", mixed, datetime.datetime.combine(
+        day, datetime.time(0, 10)), shown_instead={"[yle2]": ["24:00 -", "01:30 Alku",
+                                                               "02:00 Toinen"]}))
     for minutes, title_length, clocks in ((10, 40, ["03:10", "12:00"]), (1, 120, ["12:00"])):
         guide = dense_guide(day, minutes, title_length)
         for clock in clocks:
@@ -241,7 +263,7 @@ class SitePathByInstants(unittest.TestCase):
                     site.wait()
                 self.assertLessEqual(max(sizes), PAGE_LIMIT, case.name)
                 now = case.when.replace(tzinfo=HELSINKI)
-                expected = listing_at(case.guide, tags, now)
+                expected = listing_at(case.guide, tags, now, case.shown_instead)
                 if shown != expected:
                     wrong.append("%s:\n  site      %r\n  expected  %r" % (case.name, shown,
                                                                          expected))
