@@ -184,7 +184,7 @@ class Programme:
     genre: a key of GENRE_WORDS, or the genre's page text itself.
     """
 
-    def __init__(self, start, end, title, href, genre, description, ident):
+    def __init__(self, start, end, title, href, genre, description, ident, time_text=None):
         self.start = start
         self.end = end
         self.title = title  # as written in the HTML
@@ -192,11 +192,19 @@ class Programme:
         self.genre = genre
         self.description = description
         self.ident = ident
+        self.shown_time = time_text  # None: the start's clock time
 
     @property
     def time_text(self):
+        if self.shown_time is not None:
+            return self.shown_time
         minute = self.start % 1440
         return "%02d.%02d" % (minute // 60, minute % 60)
+
+    def moved(self, minutes):
+        """The same programme with its minutes counted from another midnight."""
+        return Programme(self.start + minutes, self.end + minutes, self.title, self.href,
+                         self.genre, self.description, self.ident, self.shown_time)
 
 
 def day_schedule(tag, date):
@@ -273,8 +281,9 @@ def cell_openings(count):
     return ['<td class="first">'] + ['<td class="">'] * (count - 2) + ['<td class="last">']
 
 
-def programme_block(programme, state):
-    """One programme block. It holds no inner </div>: the block ends at its first."""
+def programme_block(programme, state, slim=False):
+    """One programme block. It holds no inner </div>: the block ends at its first.
+    A slim block has only the time, the title and the link."""
     classes = "program" if not state else "program " + state
     out = ['<div class="%s" id="o%d">\n' % (classes, programme.ident)]
     if programme.href is not None:
@@ -284,6 +293,9 @@ def programme_block(programme, state):
     out.append('<span class="title">%s</span>' % programme.title)
     if programme.href is not None:
         out.append("</a>")
+    if slim:
+        out.append("\n</div>\n")
+        return "".join(out)
     end = programme.end % 1440
     out.append('\n<span class="genre">%s</span> <span class="dur">%s&#8211;%02d.%02d (%d min)</span>\n'
                % (GENRE_WORDS.get(programme.genre, programme.genre), programme.time_text, end // 60, end % 60,
@@ -373,7 +385,8 @@ def day_strip(page_number, date, today, options):
     return out
 
 
-def render_page(page_number, date, now, show_past, options=None, schedule_of=None):
+def render_page(page_number, date, now, show_past, options=None, schedule_of=None,
+                key_date=None, slim=False):
     """The HTML of page `page_number` (1..27) for TV day `date`, as str.
 
     schedule_of(tag, date) gives a channel's programmes (Programme objects
@@ -382,6 +395,9 @@ def render_page(page_number, date, now, show_past, options=None, schedule_of=Non
     show_past: the sh=all version, with the day's past programmes included
     and the "Piilota menneet" link; otherwise past programmes are left out
     and the link reads "Näytä menneet".
+
+    key_date: the date the "Piilota menneet" link carries (the plug-in's
+    day key), by default `date`; slim: blocks with time, title and link only.
     """
     options = options or PageOptions()
     tags = PAGES[page_number - 1]
@@ -396,7 +412,7 @@ def render_page(page_number, date, now, show_past, options=None, schedule_of=Non
     out.append('<div id="sisalto">\n<h1>Tv-opas %s %d.%d.%d</h1>\n'
                % (WEEKDAYS[date.weekday()], date.day, date.month, date.year))
     out.extend(day_strip(page_number, date, today, options))
-    dmy = day_value(date)
+    dmy = day_value(key_date or date)
     if not options.no_hide_link:
         if show_past:
             out.append('<p class="menneet"><a href="/tvopas/?pg=%d&amp;vw=channels&amp;pvm=%s">'
@@ -431,7 +447,7 @@ def render_page(page_number, date, now, show_past, options=None, schedule_of=Non
                     state = programme_state(programme, minute_now)
                     if state == "past" and not show_past:
                         continue
-                    out.append(programme_block(programme, state))
+                    out.append(programme_block(programme, state, slim))
                     shown += 1
                 if not shown:
                     out.append("&nbsp;\n")

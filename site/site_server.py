@@ -23,6 +23,7 @@ import traceback
 import detail_page
 import listings_pages as pages
 import site_stop
+import xmltv_pages
 import xmltv_source
 from site_faults import FAULTS, SLOW_BYTE_SECONDS, Reply, send_whole
 from site_wire import finish, header_fields, http_head, parse_target, read_request
@@ -104,7 +105,7 @@ class Site:
     def schedule_of(self):
         return self.xmltv.schedule_of if self.xmltv else None
 
-    def listing_body(self, pg, date, show_past, options):
+    def listing_body(self, pg, date, show_past, options, current=True):
         """A listing page's bytes. In XMLTV mode a page is built once for each
         TV day and minute (its programmes' past/current marks follow the
         clock), and fault-free pages are served from then on as built."""
@@ -112,11 +113,11 @@ class Site:
         if self.xmltv is None or options.__dict__ != pages.PageOptions().__dict__:
             return pages.render_page(pg, date, now, show_past, options,
                                      self.schedule_of()).encode("cp1252")
-        key = (self.xmltv.generation, pg, date, show_past, now)
+        key = (self.xmltv.generation, pg, date, show_past, current, now)
         body = self.pages.get(key)
         if body is None:
-            body = pages.render_page(pg, date, now, show_past, options,
-                                     self.schedule_of()).encode("cp1252")
+            body = xmltv_pages.listing_bytes(pg, date, now, show_past, current,
+                                             self.schedule_of())
             with self.lock:
                 if len(self.pages) >= PAGE_CACHE_LIMIT:
                     self.pages.clear()
@@ -226,9 +227,10 @@ class PageRequest:
         `transform`, answered with `status`; other requests: the usual reply."""
         if self.target is None:
             return self.usual()
-        pg, _, date, show_past = self.target
+        pg, day, date, show_past = self.target
         if transform is None:
-            body = self.site.listing_body(pg, date, show_past, options or pages.PageOptions())
+            body = self.site.listing_body(pg, date, show_past, options or pages.PageOptions(),
+                                          day == "current")
         else:
             text = pages.render_page(pg, date, self.site.now(), show_past, pages.PageOptions(),
                                      self.site.schedule_of())

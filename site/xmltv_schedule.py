@@ -52,16 +52,17 @@ def build(document, tags, days, names):
     Programmes of one channel with the same start as one before them are
     dropped (counted in .duplicates).
 
-    A programme belongs to the TV day it starts in, and the page of a day
-    also begins with the programme on air at the day's start (it began
-    before 05:00 and ends after it). The guide's last programme of a
-    channel, when it has a stop time, is followed by a block "-" at that
-    time, so that it is shown until its stop and no longer.
+    A programme ends at the earlier of its stop and the next start (without
+    a stop at the next start; the channel's last one 30 minutes after its
+    start). Where nothing follows at once (a gap, or after the guide's last
+    programme of the channel) a block "-" begins at that end. A block
+    belongs to the TV day it starts in, and the page of a day also begins
+    with the block on air at the day's start (begun before 05:00, ending
+    after it).
     """
     by_channel = {}
     for p in document.programmes:
         by_channel.setdefault(p.channel, []).append(p)
-    wanted = set(days)
     day_starts = {date: _day_start_seconds(date) for date in days}
     idents = set()
     details = {}
@@ -78,47 +79,47 @@ def build(document, tags, days, names):
         per_day = {}
         for i, p in enumerate(kept):
             stop = p.stop if p.stop is not None and p.stop > p.start else None
-            if stop is None and i + 1 < len(kept):
-                stop = kept[i + 1].start
-            ends = stop if stop is not None else p.start + DEFAULT_LENGTH_MINUTES * 60
+            following = kept[i + 1].start if i + 1 < len(kept) else None
+            if following is not None:
+                ends = min(stop, following) if stop is not None else following
+            else:
+                ends = stop if stop is not None else p.start + DEFAULT_LENGTH_MINUTES * 60
             local = xmltv_time.local_time(p.start)
-            local_stop = xmltv_time.local_time(stop) if stop is not None else None
-            shown_on = [date for date in days
-                        if date == pages.tv_day(local)
-                        or p.start < day_starts[date] < ends]
-            if not shown_on:
-                continue
-            ident = _ident(channel, p.start, idents)
-            details[ident] = Detail(p, names.get(channel, channel), local, local_stop)
-            genre = page_text.page_html(p.categories[0], 40) if p.categories else ""
-            title = page_text.page_title(p.title) or page_text.page_title(UNTITLED)
-            description = page_text.page_html(p.desc, DESCRIPTION_LIMIT)
-            for date in shown_on:
-                start_minute = minute_of(local, date)
-                end_minute = (minute_of(local_stop, date) if local_stop is not None
-                              else start_minute + DEFAULT_LENGTH_MINUTES)
-                per_day.setdefault(date, []).append(pages.Programme(
-                    start_minute, max(end_minute, start_minute + 1), title,
-                    "/tvopas/ohjelma/?id=%d" % ident, genre, description, ident))
-        if kept and _is_the_guides_last(kept[-1], document):
-            last = kept[-1]
-            local_stop = xmltv_time.local_time(last.stop)
-            date = pages.tv_day(local_stop)
-            if date in wanted:
-                minute = minute_of(local_stop, date)
-                per_day.setdefault(date, []).append(
-                    pages.Programme(minute, minute + 1, END_TITLE, None, "", "", 0))
+            shown = _shown_on(p.start, ends, days, day_starts)
+            if shown:
+                local_stop = xmltv_time.local_time(stop) if stop is not None else None
+                ident = _ident(channel, p.start, idents)
+                details[ident] = Detail(p, names.get(channel, channel), local, local_stop)
+                genre = page_text.page_html(p.categories[0], 40) if p.categories else ""
+                title = page_text.page_title(p.title) or page_text.page_title(UNTITLED)
+                description = page_text.page_html(p.desc, DESCRIPTION_LIMIT)
+                for date in shown:
+                    start_minute = minute_of(local, date)
+                    end_minute = (minute_of(local_stop, date) if local_stop is not None
+                                  else start_minute + DEFAULT_LENGTH_MINUTES)
+                    per_day.setdefault(date, []).append(pages.Programme(
+                        start_minute, max(end_minute, start_minute + 1), title,
+                        "/tvopas/ohjelma/?id=%d" % ident, genre, description, ident))
+            last = following is None and document.last_start.get(channel) == p.start
+            if (following is not None and ends < following) or last:
+                local_end = xmltv_time.local_time(ends)
+                for date in _shown_on(ends, following, days, day_starts):
+                    minute = minute_of(local_end, date)
+                    per_day.setdefault(date, []).append(
+                        pages.Programme(minute, minute + 1, END_TITLE, None, "", "", 0))
         blocks[channel] = per_day
     by_day = {date: {tag: blocks[channel].get(date, []) for tag, channel in tags.items()}
               for date in days}
     return Schedules(list(days), by_day, details, duplicates)
 
 
-def _is_the_guides_last(programme, document):
-    """Whether a channel's last kept programme is its last in the whole
-    guide, with a stop time of its own."""
-    return (programme.stop is not None and programme.stop > programme.start
-            and document.last_start.get(programme.channel) == programme.start)
+def _shown_on(start, ends, days, day_starts):
+    """The days of `days` whose pages show a block from `start` to `ends`
+    (None: no end): the TV day it starts in, and each day it is on air at
+    the start of."""
+    local = xmltv_time.local_time(start)
+    return [date for date in days if date == pages.tv_day(local)
+            or (start < day_starts[date] and (ends is None or day_starts[date] < ends))]
 
 
 def _day_start_seconds(date):

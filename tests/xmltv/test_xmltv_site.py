@@ -343,6 +343,7 @@ class Reloads(unittest.TestCase):
         return False
 
     def titles(self, site):
+        # The last programme, without a stop, is followed by "-" 30 minutes on.
         return [p["title"] for p in site.schedule(1)["channels"][0]["programmes"]]
 
     def test_a_changed_file_is_read_again_and_bad_ones_keep_the_data(self):
@@ -355,17 +356,17 @@ class Reloads(unittest.TestCase):
         self.addCleanup(errors.close)
         site = xmltv_site(path, "2026-12-24", "12:00")
         with patched_stderr(errors), site:
-            self.assertEqual(self.titles(site), ["Aamu", "Ilta"])
+            self.assertEqual(self.titles(site), ["Aamu", "Ilta", "-"])
             for name, data, reason in BAD_FILES[:-1]:
                 with self.subTest(name=name):
                     replace(path, data)
                     self.assertTrue(self.wait_for(lambda: reason in read_all(errors)),
                                     read_all(errors))
-                    self.assertEqual(self.titles(site), ["Aamu", "Ilta"])
+                    self.assertEqual(self.titles(site), ["Aamu", "Ilta", "-"])
                     self.assertIn("keeping the data read for 2026-12-24", read_all(errors))
                     errors.truncate(0)
             replace(path, (GOOD % programme("20261224100000 +0200", "Uusi")).encode("utf-8"))
-            self.assertTrue(self.wait_for(lambda: self.titles(site) == ["Uusi"]))
+            self.assertTrue(self.wait_for(lambda: self.titles(site) == ["Uusi", "-"]))
 
     def test_a_url_is_fetched_again_and_failures_keep_the_data(self):
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Feed)
@@ -380,15 +381,15 @@ class Reloads(unittest.TestCase):
         self.addCleanup(errors.close)
         site = xmltv_site(url, "2026-12-24", "12:00", "--xmltv-every", "0.0005")  # 1.8 s
         with patched_stderr(errors), site:
-            self.assertEqual(self.titles(site), ["Aamu", "Ilta"])
+            self.assertEqual(self.titles(site), ["Aamu", "Ilta", "-"])
             Feed.mode = "404"
             self.assertTrue(self.wait_for(lambda: "HTTP 404" in read_all(errors)))
-            self.assertEqual(self.titles(site), ["Aamu", "Ilta"])
+            self.assertEqual(self.titles(site), ["Aamu", "Ilta", "-"])
             Feed.mode, Feed.body = "serve", b"<tv>"
             self.assertTrue(self.wait_for(lambda: "not well-formed" in read_all(errors)))
-            self.assertEqual(self.titles(site), ["Aamu", "Ilta"])
+            self.assertEqual(self.titles(site), ["Aamu", "Ilta", "-"])
             Feed.body = (GOOD % programme("20261224100000 +0200", "Uusi")).encode("utf-8")
-            self.assertTrue(self.wait_for(lambda: self.titles(site) == ["Uusi"]))
+            self.assertTrue(self.wait_for(lambda: self.titles(site) == ["Uusi", "-"]))
         # At start: a 404 and a feed that never answers are errors.
         Feed.mode = "404"
         code, _, err = run_site("--xmltv", url)
