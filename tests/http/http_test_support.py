@@ -23,17 +23,16 @@ def expected_request(path, host):
 
 
 class Result:
-    def __init__(self, ok, body=None, thrown=None, kept=None, ms=0):
+    def __init__(self, ok, body=None, failure=None, ms=0):
         self.ok = ok
         self.body = body
-        self.thrown = thrown
-        self.kept = kept
+        self.failure = failure  # "failed" or "too long"
         self.ms = ms
 
     def __repr__(self):
         if self.ok:
             return "ok(%d bytes, %d ms)" % (len(self.body), self.ms)
-        return "fail(%s, %s, %d ms)" % (self.thrown, self.kept, self.ms)
+        return "fail(%s, %d ms)" % (self.failure, self.ms)
 
 
 def fetch_with_client(build, urls, timeout_ms=None, run_timeout=120):
@@ -63,8 +62,8 @@ def fetch_with_client(build, urls, timeout_ms=None, run_timeout=120):
                 assert len(body) == int(fields[2])
                 results.append(Result(True, body=body, ms=int(fields[3])))
             else:
-                results.append(Result(False, thrown=fields[2].replace("_", " "),
-                                      kept=fields[3] == "kept", ms=int(fields[4])))
+                results.append(Result(False, failure=fields[2].replace("_", " "),
+                                      ms=int(fields[3])))
         assert len(results) == len(urls), done.stdout
         return results
     finally:
