@@ -8,7 +8,7 @@
 #include "platform/file_source.h"
 #include "platform/monotonic_clock.h"
 #include "platform/xml_events.h"
-#include "tests/platform/memory_source.h"
+#include "tests/support/memory_source.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST(XmlEvents, SameEventsAndOutcomesInBothBuilds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test_platform::MemorySource source(c.xml);
+    test_support::MemorySource source(c.xml);
     EventLog events;
     uint32_t started = platform::MonotonicMs();
     EXPECT_EQ(c.result, platform::ParseXml(&source, &events, 64));
@@ -133,13 +133,15 @@ TEST(XmlEvents, SameEventsAndOutcomesInBothBuilds) {
 }
 
 TEST(XmlEvents, HandlerStopsAndSourceFailure) {
-  test_platform::MemorySource stopped("<tv><a/><b/></tv>");
+  test_support::MemorySource stopped("<tv><a/><b/></tv>");
   EventLog first_two(2);
   EXPECT_EQ(platform::kXmlStopped, platform::ParseXml(&stopped, &first_two, 64));
   EXPECT_EQ(0u, first_two.log.find("<tv><a>"));
   EXPECT_EQ(std::string::npos, first_two.log.find("<b>"));
 
-  test_platform::MemorySource failing("<tv><p>abc</p>", /*fail_at_end=*/true);
+  test_support::MemorySource failing(
+      "<tv><p>abc</p>", test_support::MemorySource::kSmallPieces,
+      test_support::MemorySource::AtEnd::kFail);
   EventLog events;
   EXPECT_EQ(platform::kXmlReadFailed, platform::ParseXml(&failing, &events, 64));
 }
