@@ -5,6 +5,7 @@
 
 #include "platform/sockets.h"
 #include "ruutix/http/chunked_body.h"
+#include "ruutix/text/ascii_case.h"
 #include "ruutix/text/decimal_digits.h"
 
 namespace ruutix {
@@ -29,15 +30,6 @@ struct HeaderFacts {
   long content_length = kNoLength;  // [0, kMaxBodyBytes + 1]
   bool chunked = false;             // the body comes in chunks
 };
-
-bool StartsWithNoCase(const char* text, const char* prefix) {
-  for (; *prefix; ++text, ++prefix) {
-    char c = *text;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != *prefix) return false;
-  }
-  return true;
-}
 
 // Leading decimal digits after blanks; -1 without any. Clamped above
 // kMaxBodyBytes, where every body is too long anyway.
