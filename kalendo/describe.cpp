@@ -48,15 +48,10 @@ const char* ParamsOf(const char* function_name) {
   if (strcmp(function_name, "GetHoliday") == 0) return kHolidayParams;
   if (strcmp(function_name, "GetFlag") != 0) return "";
   // The host's folder, ending in its separator, read afresh each time.
-  std::string exe = platform::ExecutablePath();
-  const char separator = platform::PathSeparator();
-  size_t last = exe.rfind(separator);
-  // The folder part, separator included; none when the path has no folder.
-  size_t folder = last == std::string::npos ? 0 : last + 1;
-  exe.resize(folder);
-  const char separator_text[] = {separator, '\0'};
+  const std::string folder = platform::ExecutableFolder();
+  const char separator_text[] = {platform::PathSeparator(), '\0'};
   return JoinAnswer(t_flag_params, sizeof t_flag_params,
-                    {kFlagLabel, exe.c_str(), "plugins", separator_text, "flag.gif|"});
+                    {kFlagLabel, folder.c_str(), "plugins", separator_text, "flag.gif|"});
 }
 
 const char* InfoText(int32_t index) {

@@ -13,6 +13,13 @@ std::string ExecutablePath();
 // The character that ends a folder in such a path: '\\' on Windows, '/' on POSIX.
 char PathSeparator();
 
+// The executable's folder, ending in its separator; empty when the path
+// has no folder (or on failure).
+std::string ExecutableFolder();
+
+// The path of `file_name` in the executable's folder.
+std::string BesideExecutable(const char* file_name);
+
 }  // namespace platform
 
 #endif

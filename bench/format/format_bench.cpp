@@ -45,7 +45,7 @@ struct Fixture {
   Fixture() {
     std::string layout;
     for (int p = 1; p <= ruutix::kLastPosition; ++p) {
-      std::string piece = std::string(ruutix::ChannelTable[p]) + "%b";
+      std::string piece = std::string(ruutix::kChannelTable[p]) + "%b";
       if (layout.size() + piece.size() >= ruutix::kLayoutBytes) break;
       layout += piece;
     }

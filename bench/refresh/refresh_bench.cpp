@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  for (int p = 1; p <= kLastPosition; ++p) g_all_tags += ChannelTable[p];
+  for (int p = 1; p <= kLastPosition; ++p) g_all_tags += kChannelTable[p];
   int count = static_cast<int>(rest.size());
   benchmark::Initialize(&count, rest.data());
   RatioReporter reporter;

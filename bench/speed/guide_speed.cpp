@@ -2,6 +2,7 @@
 
 #include <expat.h>
 #include <stdio.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "ruutix/refresh/listing_settings.h"
 #include "ruutix/xmltv/channel_map.h"
 #include "ruutix/xmltv/guide_refresh.h"
+#include "tests/support/memory_source.h"
 
 namespace speed {
 
@@ -75,21 +77,6 @@ void WriteGuide(const ruutix::ChannelMap& map, FILE* out) {
   }
   fputs("</tv>\n", out);
 }
-
-class MemorySource : public platform::ByteSource {
- public:
-  explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
-  long Read(char* buffer, size_t capacity) override {
-    size_t n = bytes_.size() - at_ < capacity ? bytes_.size() - at_ : capacity;
-    memcpy(buffer, bytes_.data() + at_, n);
-    at_ += n;
-    return static_cast<long>(n);
-  }
-
- private:
-  const std::string& bytes_;
-  size_t at_ = 0;
-};
 
 void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}
 void XMLCALL NoEnd(void*, const XML_Char*) {}
@@ -181,7 +168,7 @@ std::vector<GuideFigure> MeasureGuideRefresh(const std::string& folder, int roun
   int bare = timer.Add("expat, bare", [&bytes, &failed] { failed = !BareParse(bytes) || failed; },
                        1);
   int full = timer.Add("guide refresh", [&] {
-    failed = !refresh.RefreshFrom(std::unique_ptr<platform::ByteSource>(new MemorySource(bytes)),
+    failed = !refresh.RefreshFrom(std::unique_ptr<platform::ByteSource>(new test_support::MemorySource(bytes, SIZE_MAX)),
                                   settings, records.get(), &Now) || failed;
   }, 1);
   timer.Run(rounds);

@@ -517,7 +517,7 @@ int main(int argc, char** argv) {
   for (int page = 0; page < kPageCount; ++page) ScrapePair(page, with_template);
   {
     std::string layout;
-    for (int p = 1; p <= kFormatChannels; ++p) layout += std::string(ChannelTable[p]) + "%b";
+    for (int p = 1; p <= kFormatChannels; ++p) layout += std::string(kChannelTable[p]) + "%b";
     ListingSettings& settings = shown->settings;
     CopyText(settings.layout, kLayoutBytes, layout.c_str());
     CopyText(settings.row_count, kRowCountBytes, "3");
@@ -581,7 +581,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<test_support::RuutixListing> fetching = test_support::MakeListing(host);
   std::string one_tag_a_page;
   for (int p = 1, page = 0; page < kPageCount; p += kPageChannelCounts[page++])
-    one_tag_a_page += ChannelTable[p];
+    one_tag_a_page += kChannelTable[p];
   bool refresh_failed = false;
   auto refresh = [&fetching, &one_tag_a_page, &refresh_failed] {
     fetching->refresh_gate.MakeDue();

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (int p = 1; p <= ruutix::kLastPosition; ++p) {
     if (!channels.selected[p]) continue;
-    const char* answer = listing->progress.Answer(listing->records, ruutix::ChannelTable[p], now);
+    const char* answer = listing->progress.Answer(listing->records, ruutix::kChannelTable[p], now);
     if (strnlen(answer, kProgressTextBytes) >= kProgressTextBytes) __builtin_trap();
   }
   return 0;

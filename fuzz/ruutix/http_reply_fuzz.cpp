@@ -30,9 +30,11 @@
 
 namespace {
 
-// The caller's buffer ReadReplyInto is given: bodies of the fuzzer's
-// sizes fit it or not.
+// The caller's buffers ReadReplyInto is given: bodies of the fuzzer's sizes
+// fit the small one or not, and every body fits the large one (a stream
+// ends within 8 KiB).
 const size_t kBufferBytes = 100;
+const size_t kLargeBufferBytes = 16384;
 
 uint32_t g_now_ms = 0;
 uint32_t g_budget_ms = 0;
@@ -263,33 +265,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // [1, 511] ms.
   g_budget_ms = data[1] * 2u + 1;
   g_now_ms = 0;
-  ruutix::Deadline deadline(&FakeClock, static_cast<int>(g_budget_ms));
-  std::string body = "unchanged";
-  bool ok = ruutix::ReadReply(&Receive, &socket, deadline, &body);
-  if (!ok && body != "unchanged") __builtin_trap();
-
-  // The same bytes into a buffer of the caller's, the budget afresh.
-  FakeSocket again = socket;
-  again.at = 0;
-  again.ended = false;
-  g_now_ms = 0;
-  ruutix::Deadline same_budget(&FakeClock, static_cast<int>(g_budget_ms));
-  char buffer[kBufferBytes];
-  size_t length = 1;
-  ruutix::ReplyResult into = ruutix::ReadReplyInto(&Receive, &again, same_budget, buffer,
-                                                   sizeof buffer, &length);
-  if (into != ruutix::ReplyResult::kWhole && length != 0) __builtin_trap();
-  if (!ok && into == ruutix::ReplyResult::kFailed) return 0;
-
-  // Whatever succeeded must be what the plain reading gives; a reader may
-  // fail where the plain reading succeeds only when its budget ran out.
   Expected expected = ExpectedBody(data, size, socket);
-  if (ok && (!expected.whole || body != expected.body)) __builtin_trap();
-  if (into == ruutix::ReplyResult::kWhole &&
-      (!expected.whole || expected.body.compare(0, std::string::npos, buffer, length) != 0))
-    __builtin_trap();
-  // Too long only once more than the buffer holds has come.
-  if (into == ruutix::ReplyResult::kTooLong && expected.body_seen <= sizeof buffer)
-    __builtin_trap();
+  // The same bytes into a small buffer and into one that holds every body,
+  // the budget afresh each time.
+  static char buffer[kLargeBufferBytes];
+  for (size_t capacity : {kBufferBytes, kLargeBufferBytes}) {
+    FakeSocket from = socket;
+    g_now_ms = 0;
+    ruutix::Deadline deadline(&FakeClock, static_cast<int>(g_budget_ms));
+    size_t length = 1;
+    ruutix::ReplyResult into =
+        ruutix::ReadReplyInto(&Receive, &from, deadline, buffer, capacity, &length);
+    if (into != ruutix::ReplyResult::kWhole && length != 0) __builtin_trap();
+    // Whatever succeeded must be what the plain reading gives; a reader may
+    // fail where the plain reading succeeds only when its budget ran out.
+    if (into == ruutix::ReplyResult::kWhole &&
+        (!expected.whole || expected.body.compare(0, std::string::npos, buffer, length) != 0))
+      __builtin_trap();
+    // Too long only once more than the buffer holds has come.
+    if (into == ruutix::ReplyResult::kTooLong && expected.body_seen <= capacity)
+      __builtin_trap();
+  }
   return 0;
 }

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string layout;
   for (int p = 1; p <= ruutix::kLastPosition; ++p)
     if (ruutix::PlaceOfPosition(p).page_index == page_index) {
-      layout += ruutix::ChannelTable[p];
+      layout += ruutix::kChannelTable[p];
       records->record[p] = kOldRecord;
     }
   // Only that page: an instance of its own each time, so no page stays

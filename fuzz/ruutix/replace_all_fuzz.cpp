@@ -7,33 +7,11 @@
 #include <string>
 
 #include "ruutix/text/replace_all.h"
+#include "tests/support/restart_replace_all.h"
 
 namespace {
 
 const size_t kCapacity = 4096;
-
-// Restart-from-the-start replacing; false when it grows past the capacity
-// or keeps rewriting (then the two need not agree).
-bool PlainReplaceAll(std::string& text, const std::string& needle, const std::string& with) {
-  for (int rounds = 0; rounds < 20000; ++rounds) {
-    size_t at = text.find(needle);
-    if (at == std::string::npos) return true;
-    text.replace(at, needle.size(), with);
-    if (text.size() >= kCapacity) return false;
-  }
-  return false;
-}
-
-// One left-to-right pass over the original occurrences.
-std::string ReplaceOnce(const std::string& text, const std::string& needle,
-                        const std::string& with) {
-  std::string out;
-  size_t from = 0;
-  for (size_t at; (at = text.find(needle, from)) != std::string::npos; from = at + needle.size()) {
-    out.append(text, from, at - from).append(with);
-  }
-  return out.append(text, from, std::string::npos);
-}
 
 }  // namespace
 
@@ -58,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string expected = text;
   if (with.find(needle) != std::string::npos) {
-    expected = ReplaceOnce(text, needle, with);
+    expected = test_support::ReplaceEachOnce(text, needle, with);
     if (expected.size() >= kCapacity) return 0;
-  } else if (!PlainReplaceAll(expected, needle, with)) {
+  } else if (!test_support::RestartReplaceAll(&expected, needle, with, 20000, kCapacity - 1)) {
     return 0;
   }
   if (!complete || expected != buffer) __builtin_trap();

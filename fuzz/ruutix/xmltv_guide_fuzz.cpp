@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/byte_source.h"
 #include "platform/clock.h"
@@ -21,28 +22,13 @@
 #include "ruutix/refresh/scrape.h"
 #include "ruutix/xmltv/channel_map.h"
 #include "ruutix/xmltv/guide_refresh.h"
+#include "tests/support/memory_source.h"
 
 namespace {
 
 const char kOldRecord[] = "old record";
-
-class MemorySource : public platform::ByteSource {
- public:
-  MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  long Read(char* buffer, size_t capacity) override {
-    // Small pieces, so texts and names come cut between reads.
-    size_t n = size_ - at_ < capacity ? size_ - at_ : capacity;
-    if (n > 97) n = 97;
-    memcpy(buffer, data_ + at_, n);
-    at_ += n;
-    return static_cast<long>(n);
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t at_ = 0;
-};
+// Small pieces, so texts and names come cut between reads.
+const size_t kPieceBytes = 97;
 
 platform::LocalDateTime FixedLocal() { return {2026, 3, 10, 20, 45, 30}; }
 
@@ -100,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   refresh.to_local = &PlusTwoHours;
   const ruutix::ListingSettings settings =
       ruutix::ReadListingSettings("3", "e", "k", "", layout->c_str(), &records->tags);
-  const bool ok = refresh.RefreshFrom(std::make_unique<MemorySource>(data, size), settings,
-                                      records, &FixedLocal);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const bool ok = refresh.RefreshFrom(
+      std::make_unique<test_support::MemorySource>(bytes, kPieceBytes), settings, records,
+      &FixedLocal);
   for (int p = 1; p <= records->tags.LastSlot(); ++p) {
     if (!ok) {
       if (records->record[p] != kOldRecord) __builtin_trap();

@@ -10,8 +10,6 @@
 
 namespace ruutix {
 
-const char kNetworkError[] = "Network error";
-
 namespace {
 
 const size_t kSchemeSize = 20;
@@ -45,12 +43,6 @@ int ReceiveFromSocket(void* context, char* buffer, int capacity, int timeout_ms)
 }  // namespace
 
 HttpClient::~HttpClient() {}
-
-void HttpClient::Request(const char* url, std::string* body) {
-  std::string work;
-  if (Exchange(url, &work) != 0) throw kNetworkError;
-  body->swap(work);
-}
 
 namespace {
 
@@ -101,25 +93,14 @@ bool HttpClient::ConnectAndSend(Connection* connection, const Deadline& deadline
   return true;
 }
 
-int HttpClient::Exchange(const char* url, std::string* body) {
-  Connection connection;
-  if (!Prepare(url, &connection)) return 1;
-  // From the connect to the close, the connection has one budget in all, so
-  // a peer that drips bytes cannot keep it going.
-  Deadline deadline(&platform::MonotonicMs, TimeoutMs());
-  if (!ConnectAndSend(&connection, deadline)) return 1;
-  SocketReceive from{connection.socket};
-  bool ok = ReadReply(&ReceiveFromSocket, &from, deadline, body);
-  platform::CloseSocket(connection.socket);
-  return ok ? 0 : 1;
-}
-
 ReplyResult HttpClient::ExchangeInto(const char* url, char* buffer, size_t capacity,
                                      size_t* length, bool* end_given) {
   *length = 0;
   if (end_given) *end_given = false;
   Connection connection;
   if (!Prepare(url, &connection)) return ReplyResult::kFailed;
+  // From the connect to the close, the connection has one budget in all, so
+  // a peer that drips bytes cannot keep it going.
   Deadline deadline(&platform::MonotonicMs, TimeoutMs());
   if (!ConnectAndSend(&connection, deadline)) return ReplyResult::kFailed;
   SocketReceive from{connection.socket};

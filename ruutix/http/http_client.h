@@ -10,16 +10,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <string>
-
 #include "platform/sockets.h"
 #include "ruutix/http/deadline.h"
 #include "ruutix/http/http_reply.h"
 
 namespace ruutix {
-
-// The text HttpClient::Request throws (as a const char*) on failure.
-extern const char kNetworkError[];
 
 // How long one exchange may take, the connect and every receive together.
 const int kNetworkTimeoutMs = 30000;
@@ -28,12 +23,6 @@ class HttpClient {
  public:
   virtual ~HttpClient();
 
-  // One exchange. On success `body` receives the reply's body; on failure
-  // it is left unchanged and kNetworkError is thrown.
-  void Request(const char* url, std::string* body);
-  // The work of Request: 0 on success, 1 on failure. On failure `body` is
-  // left unchanged.
-  int Exchange(const char* url, std::string* body);
   // One exchange with the body received straight into `buffer`, at most
   // `capacity` bytes (ReadReplyInto's results; *length on kWhole, and
   // *end_given when asked for).

@@ -5,6 +5,7 @@
 
 #include "platform/sockets.h"
 #include "ruutix/http/chunked_body.h"
+#include "ruutix/text/ascii_case.h"
 #include "ruutix/text/decimal_digits.h"
 
 namespace ruutix {
@@ -29,15 +30,6 @@ struct HeaderFacts {
   long content_length = kNoLength;  // [0, kMaxBodyBytes + 1]
   bool chunked = false;             // the body comes in chunks
 };
-
-bool StartsWithNoCase(const char* text, const char* prefix) {
-  for (; *prefix; ++text, ++prefix) {
-    char c = *text;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != *prefix) return false;
-  }
-  return true;
-}
 
 // Leading decimal digits after blanks; -1 without any. Clamped above
 // kMaxBodyBytes, where every body is too long anyway.
@@ -124,62 +116,24 @@ int ReceiveBlock(ReceiveFn receive, void* context, const Deadline& deadline, cha
   return n < 0 || n > asked ? -1 : n;
 }
 
-// Where the body is received: the held bytes, then the room after them.
-// Room() stays where it is until Took() or Reserve(), so bytes received
-// there can be decoded and taken in place.
-class BodyStore {
- public:
-  virtual ~BodyStore() {}
-  // Makes room for the next receive where the store can grow.
-  virtual void Reserve() {}
-  // Where the next body bytes go; *room of them fit (0 when the store is full).
-  virtual char* Room(size_t* room) = 0;
-  // The `count` bytes at Room() are body now.
-  virtual void Took(size_t count) = 0;
-  virtual size_t size() const = 0;
-};
-
-// The caller's buffer.
-class FixedStore : public BodyStore {
+// Where the body is received: the caller's buffer, the held bytes, then
+// the room after them. Room() stays where it is until Took(), so bytes
+// received there can be decoded and taken in place.
+class FixedStore {
  public:
   FixedStore(char* buffer, size_t capacity) : buffer_(buffer), capacity_(capacity) {}
-  char* Room(size_t* room) override {
+  // Where the next body bytes go; *room of them fit (0 when the store is full).
+  char* Room(size_t* room) {
     *room = capacity_ - size_;
     return buffer_ + size_;
   }
-  void Took(size_t count) override { size_ += count; }
-  size_t size() const override { return size_; }
+  // The `count` bytes at Room() are body now.
+  void Took(size_t count) { size_ += count; }
+  size_t size() const { return size_; }
 
  private:
   char* buffer_;
   size_t capacity_;
-  size_t size_ = 0;
-};
-
-// A text that grows as the body comes, up to kMaxBodyBytes: it starts
-// small (most replies of this kind are) and doubles when full.
-class GrowingStore : public BodyStore {
- public:
-  void Reserve() override {
-    if (text_.size() > size_ || text_.size() == kMaxBodyBytes) return;
-    size_t grown = text_.size() < kFirstBytes ? kFirstBytes : text_.size() * 2;
-    text_.resize(grown < kMaxBodyBytes ? grown : kMaxBodyBytes);
-  }
-  char* Room(size_t* room) override {
-    *room = text_.size() - size_;
-    return &text_[0] + size_;
-  }
-  void Took(size_t count) override { size_ += count; }
-  size_t size() const override { return size_; }
-  // The body, the room after it dropped.
-  void MoveTo(std::string* body) {
-    text_.resize(size_);
-    body->swap(text_);
-  }
-
- private:
-  static const size_t kFirstBytes = 4096;
-  std::string text_;
   size_t size_ = 0;
 };
 
@@ -190,7 +144,7 @@ enum class BodyStatus { kGoesOn, kEnded, kFailed, kTooLong };
 // unless it was received there.
 class BodyReader {
  public:
-  BodyReader(const HeaderFacts& facts, BodyStore* store) : facts_(facts), store_(store) {}
+  BodyReader(const HeaderFacts& facts, FixedStore* store) : facts_(facts), store_(store) {}
 
   // Takes `count` received bytes at `bytes`, which lie at the store's Room()
   // or outside the store.
@@ -220,15 +174,14 @@ class BodyReader {
 
  private:
   const HeaderFacts& facts_;
-  BodyStore* store_;
+  FixedStore* store_;
   ChunkedBody chunks_;
   bool ended_ = false;
 };
 
 // Where the next receive goes: the store's room, or `scratch` once the
 // store is full (bytes that come then show whether the body goes on).
-char* ReceiveArea(BodyStore* store, char* scratch, size_t scratch_size, size_t* capacity) {
-  store->Reserve();
+char* ReceiveArea(FixedStore* store, char* scratch, size_t scratch_size, size_t* capacity) {
   char* room = store->Room(capacity);
   if (*capacity > 0) return room;
   *capacity = scratch_size;
@@ -238,7 +191,7 @@ char* ReceiveArea(BodyStore* store, char* scratch, size_t scratch_size, size_t* 
 // The reply into `store`: the header read out of each receive byte by
 // byte, the body received straight into the store.
 ReplyResult ReadIntoStore(ReceiveFn receive, void* context, const Deadline& deadline,
-                          BodyStore* store, bool* end_given = nullptr) {
+                          FixedStore* store, bool* end_given) {
   char scratch[kScratchBytes];
   HeaderLines header;
   // Header phase: receives until the empty line; what follows it in the
@@ -289,13 +242,6 @@ ReplyResult ReadIntoStore(ReceiveFn receive, void* context, const Deadline& dead
 }
 
 }  // namespace
-
-bool ReadReply(ReceiveFn receive, void* context, const Deadline& deadline, std::string* body) {
-  GrowingStore store;
-  if (ReadIntoStore(receive, context, deadline, &store) != ReplyResult::kWhole) return false;
-  store.MoveTo(body);
-  return true;
-}
 
 ReplyResult ReadReplyInto(ReceiveFn receive, void* context, const Deadline& deadline,
                           char* buffer, size_t capacity, size_t* length, bool* end_given) {

@@ -6,7 +6,7 @@
 
 namespace ruutix {
 
-const char* const ChannelTable[kChannelPositions] = {
+const char* const kChannelTable[kChannelPositions] = {
     "",
     // page 1
     "[yle1]", "[yle2]", "[mtv3]", "[nelonen]", "[subtv]",
@@ -86,14 +86,14 @@ PagePlace PlaceOfPosition(int position) {
 
 int PositionOfTag(const char* tag) {
   for (int p = 1; p <= kLastPosition; ++p)
-    if (strcmp(ChannelTable[p], tag) == 0) return p;
+    if (strcmp(kChannelTable[p], tag) == 0) return p;
   return 0;
 }
 
 ChannelSelection SelectChannels(const char* layout, const SlotTags* tags) {
   ChannelSelection channels = {};
   for (int p = 1; p <= kLastPosition; ++p)
-    channels.selected[p] = strstr(layout, ChannelTable[p]) != nullptr;
+    channels.selected[p] = strstr(layout, kChannelTable[p]) != nullptr;
   if (tags)
     for (int p = kChannelPositions; p <= tags->LastSlot(); ++p)
       channels.selected[p] = strstr(layout, tags->Tag(p)) != nullptr;

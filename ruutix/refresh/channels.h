@@ -12,8 +12,8 @@ const int kLastPosition = 109;
 const int kPageCount = 27;          // page indexes 0..26 are site pages 1..27
 const int kMaxChannelsPerPage = 5;
 
-// ChannelTable[0] is "", [1..109] the tags, e.g. "[yle1]".
-extern const char* const ChannelTable[kChannelPositions];
+// kChannelTable[0] is "", [1..109] the tags, e.g. "[yle1]".
+extern const char* const kChannelTable[kChannelPositions];
 // The 27 counts, adding up to 109.
 extern const signed char kPageChannelCounts[kPageCount];
 

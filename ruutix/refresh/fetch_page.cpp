@@ -8,6 +8,8 @@
 
 namespace ruutix {
 
+const char kNetworkError[] = "Network error";
+
 namespace {
 
 const int kTries = 3;

@@ -5,6 +5,9 @@
 
 namespace ruutix {
 
+// What a page's buffer holds when no page came.
+extern const char kNetworkError[];
+
 enum class FetchResult { kPage, kPageToClose, kFailed, kTooLong };
 
 // One try at a listing page, its body received into `buffer`: kPage with

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "civil/civil_date.h"
+#include "ruutix/text/ascii_case.h"
 #include "ruutix/text/bounded_text.h"
 #include "ruutix/text/byte_scan.h"
 #include "ruutix/text/decimal_digits.h"
@@ -50,14 +51,7 @@ const char kPageClose[] = "</html>";
 const size_t kPageCloseLength = sizeof kPageClose - 1;
 
 // Whether the bytes [at, at + 7) are "</html>" in any letter case.
-bool IsPageCloseAt(const char* at) {
-  for (size_t i = 0; i < kPageCloseLength; ++i) {
-    char c = at[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kPageClose[i]) return false;
-  }
-  return true;
-}
+bool IsPageCloseAt(const char* at) { return StartsWithNoCase(at, kPageClose); }
 
 // Where the last "</html>" of [text, text + length) starts; null without one.
 const char* LastPageClose(const char* text, size_t length) {

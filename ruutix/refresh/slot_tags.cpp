@@ -9,7 +9,7 @@ namespace ruutix {
 const SlotTags kTableSlotTags;
 
 const char* SlotTags::Tag(int slot) const {
-  if (slot >= 1 && slot <= kLastPosition) return ChannelTable[slot];
+  if (slot >= 1 && slot <= kLastPosition) return kChannelTable[slot];
   int extra = slot - kChannelPositions;
   return extra >= 0 && extra < extra_count_ ? extra_[extra] : "";
 }

@@ -24,7 +24,6 @@ class SlotTags {
   // free slot when no slot carries it yet. False when it is no bracketed
   // tag, too long, or every extra slot is taken; true when it has a slot.
   bool Add(const char* tag);
-  int extra_count() const { return extra_count_; }
 
  private:
   char extra_[kExtraSlotCount][kExtraTagBytes] = {};

@@ -94,39 +94,205 @@ bool Holds(const char* text, size_t length, const char* needle, size_t n) {
   return false;
 }
 
-// The pass over the whole text from its leftmost occurrence `first`, after
-// `replaced_before` replacements made in it already (they count against
-// the bound on rewriting).
+// Each replacement removes a needle, but it may complete new ones: "ab" ->
+// "ba" over a^n b^n takes n * n replacements, and whether a needle and its
+// replacement ever stop rewriting is no simple matter to decide. So a pass
+// makes at most this many replacements per byte of the capacity, plus
+// kExtraReplacements, and its work stays linear in the capacity; past that
+// it stops and reports the result as cut.
+const size_t kReplacementsPerByte = 8;
+const size_t kExtraReplacements = 1024;
+
+// The pass over the whole text from its leftmost occurrence.
+//
+// The result is built in out[0, w), which never holds an occurrence. The
+// leftmost occurrence of the whole changed text is the first one to end
+// (they all have the same length): with no replacement being read it
+// begins in the last needle length - 1 characters of the result and goes
+// on into the unread input, or lies in the unread input, which goes into
+// the result in runs up to there. Then the replacement is read next,
+// followed by what was still unread. When an occurrence can end inside the
+// replacement, its characters are pushed one at a time and an occurrence
+// removed as soon as the pushed text ends with it; pending replacement
+// reads form a stack, since a replacement can complete an occurrence
+// before it has been read whole.
+//
+// A replacement no longer than the needle never makes the result longer
+// than the input read so far, so the result is built in `text` itself,
+// behind the reading position. A longer one is built in `scratch` and
+// copied back, from the first occurrence on.
+//
+// Near the limit, everything after a replacement goes one character at a
+// time, so a cut falls where it always fell: the input characters after a
+// replacement too, up to needle length - 1 of them, before runs again.
+class OnePass {
+ public:
+  // Preconditions: `first` is the leftmost occurrence in `text`, within the
+  // limit; `replaced_before` replacements were made in the text already
+  // (they count against the bound); `replacement` does not hold `needle`.
+  OnePass(char* text, const char* first, const char* needle, size_t needle_length,
+          const char* replacement, size_t replacement_length, char* scratch, size_t limit,
+          size_t replaced_before)
+      : text_(text),
+        needle_(needle),
+        n_(needle_length),
+        replacement_(replacement),
+        replacement_length_(replacement_length),
+        last_(needle[needle_length - 1]),
+        can_end_inside_(memchr(replacement, last_, replacement_length) != nullptr),
+        in_place_(replacement_length <= needle_length),
+        out_(in_place_ ? text : scratch),
+        limit_(limit),
+        w_(static_cast<size_t>(first - text)),
+        low_(w_),
+        r_(first + needle_length),
+        budget_(kReplacementsPerByte * (limit + 1) + kExtraReplacements - 1 - replaced_before) {
+    if (!in_place_) memcpy(scratch, text, w_);
+  }
+
+  // Runs the pass to its end; false when the result was cut.
+  bool Run() {
+    bool replaced = true;  // an occurrence was just removed at w_
+    for (;;) {
+      if (replaced) {
+        replaced = false;
+        input_run_ = 0;
+        if (PutWholeReplacement()) continue;
+        pending_.push();
+      }
+      if (pending_.empty() && w_ + 2 * n_ > limit_) near_limit_ = true;
+      Step step = pending_.empty() && RunsAllowed() ? CopyRunToNext() : PushOne();
+      if (step == kStop) break;
+      replaced = step == kRemoved;
+    }
+    if (!in_place_ && w_ > low_) memcpy(text_ + low_, out_ + low_, w_ - low_);
+    text_[w_] = '\0';
+    return complete_;
+  }
+
+ private:
+  enum Step { kGoOn, kRemoved, kStop };
+
+  // After a replacement: writes it whole when no occurrence ends in it
+  // (none in the result's last needle length - 1 characters and it), away
+  // from the limit. False when it must be read one character at a time.
+  bool PutWholeReplacement() {
+    if (w_ + replacement_length_ + 2 * n_ > limit_) near_limit_ = true;
+    if (near_limit_) return false;
+    memcpy(out_ + w_, replacement_, replacement_length_);
+    size_t from = w_ < n_ - 1 ? 0 : w_ - (n_ - 1);
+    if (can_end_inside_ && Holds(out_ + from, w_ + replacement_length_ - from, needle_, n_))
+      return false;
+    w_ += replacement_length_;
+    return true;
+  }
+
+  // Whether the unread input may go into the result in a run: always away
+  // from the limit; near it, once the input characters at the result's end
+  // are the ones an occurrence may begin in.
+  bool RunsAllowed() const {
+    return !near_limit_ || input_run_ + 1 >= n_ || input_run_ == w_;
+  }
+
+  // Copies the unread input up to the next occurrence, which begins in the
+  // result's last needle length - 1 characters (away from the limit; near
+  // it, only input characters are left there by then) or in the input, and
+  // removes that occurrence.
+  Step CopyRunToNext() {
+    size_t tail = near_limit_ ? input_run_ : w_;
+    size_t back = tail < n_ - 1 ? tail : n_ - 1;
+    size_t straddle = StraddleStart(out_, w_, back, r_, needle_, n_);
+    const char* found;
+    size_t run;
+    if (straddle > 0) {
+      found = r_;
+      run = 0;
+    } else {
+      found = strstr(r_, needle_);
+      run = found ? static_cast<size_t>(found - r_) : strlen(r_);
+    }
+    size_t n = run < limit_ - w_ ? run : limit_ - w_;
+    if (out_ + w_ != r_) memmove(out_ + w_, r_, n);
+    w_ += n;
+    r_ += n;
+    input_run_ += n;
+    if (n < run) return Cut();
+    if (!found) return kStop;
+    w_ -= straddle;  // the part already pushed
+    if (w_ < low_) low_ = w_;
+    r_ += n_ - straddle;
+    return SpendOne() ? kRemoved : Cut();
+  }
+
+  // Pushes the next character, of the innermost pending replacement or else
+  // of the input, and removes an occurrence the result then ends with.
+  Step PushOne() {
+    char c;
+    if (!pending_.empty()) {
+      size_t& k = pending_.back();
+      if (k == replacement_length_) {
+        pending_.pop();
+        return kGoOn;
+      }
+      c = replacement_[k++];
+      input_run_ = 0;
+    } else {
+      if (*r_ == '\0') return kStop;
+      c = *r_++;
+      ++input_run_;
+    }
+    if (w_ == limit_) return Cut();
+    out_[w_++] = c;
+    if (c != last_ || w_ < n_ || memcmp(out_ + w_ - n_, needle_, n_) != 0) return kGoOn;
+    w_ -= n_;
+    if (w_ < low_) low_ = w_;
+    if (!SpendOne()) return Cut();
+    // A finished read under the new one would only wait to be dropped.
+    if (!pending_.empty() && pending_.back() == replacement_length_) pending_.pop();
+    return kRemoved;
+  }
+
+  // Counts one replacement against the bound; false when none was left.
+  bool SpendOne() { return budget_-- != 0; }
+
+  Step Cut() {
+    complete_ = false;
+    return kStop;
+  }
+
+  char* const text_;
+  const char* const needle_;
+  const size_t n_;
+  const char* const replacement_;
+  const size_t replacement_length_;
+  const char last_;
+  const bool can_end_inside_;  // whether an occurrence can end inside the replacement
+  const bool in_place_;
+  char* const out_;
+  const size_t limit_;
+  size_t w_;    // the result's length
+  size_t low_;  // out_[0, low_) has not changed since the start
+  const char* r_;  // the unread input
+  size_t budget_;
+  PendingReads pending_;
+  bool complete_ = true;
+  bool near_limit_ = false;
+  size_t input_run_ = 0;  // input characters at the end of out_[0, w_), in a row
+};
+
+// The pass over the whole text from its leftmost occurrence `first` (none:
+// nothing to do), after `replaced_before` replacements made in it already.
 bool ReplaceFrom(char* text, size_t capacity, const char* first, const char* needle,
                  size_t needle_length, const char* replacement, size_t replacement_length,
                  char* scratch, size_t scratch_capacity, size_t replaced_before) {
-  const char last = needle[needle_length - 1];
-  // Whether an occurrence can end inside the replacement at all.
-  const bool can_end_inside = memchr(replacement, last, replacement_length) != nullptr;
   // A replacement that holds the needle holds its last character too. It
   // is found before any replacement is made (one made in place is put back
   // when an occurrence ends inside it).
-  if (can_end_inside && replacement_length >= needle_length &&
+  if (replacement_length >= needle_length &&
+      memchr(replacement, needle[needle_length - 1], replacement_length) != nullptr &&
       strstr(replacement, needle) != nullptr) {
     return ReplaceOnce(text, capacity, needle, replacement, scratch, scratch_capacity);
   }
-
-  // The result is built in out[0, w), which never holds an occurrence.
-  // The leftmost occurrence of the whole changed text is the first one to
-  // end (they all have the same length): with no replacement being read it
-  // begins in the last needle length - 1 characters of the result and goes
-  // on into the unread input, or lies in the unread input, which goes into
-  // the result in runs up to there. Then the replacement is read next,
-  // followed by what was still unread. When an occurrence can end inside
-  // the replacement, its characters are pushed one at a time and an
-  // occurrence removed as soon as the pushed text ends with it; pending
-  // replacement reads form a stack, since a replacement can complete an
-  // occurrence before it has been read whole.
-  //
-  // A replacement no longer than the needle never makes the result longer
-  // than the input read so far, so the result is built in `text` itself,
-  // behind the reading position. A longer one is built in `scratch` and
-  // copied back, from the first occurrence on.
   const size_t limit = (capacity < scratch_capacity ? capacity : scratch_capacity) - 1;
   if (!first) return true;
   // The text before the first occurrence stays as it is (cut at the limit).
@@ -135,103 +301,9 @@ bool ReplaceFrom(char* text, size_t capacity, const char* first, const char* nee
     text[limit] = '\0';
     return false;
   }
-  const bool in_place = replacement_length <= needle_length;
-  const char* const after = first + needle_length;
-
-  char* const out = in_place ? text : scratch;
-  if (!in_place) memcpy(scratch, text, head);
-  size_t w = head;
-  // out[0, low) has not changed since the start.
-  size_t low = head;
-  const char* r = after;
-
-  PendingReads pending;
-  // Each replacement removes a needle; the bound stops rule sets that would
-  // rewrite for ever within the capacity.
-  size_t budget = 8 * (limit + 1) + 1024 - 1 - replaced_before;
-  bool complete = true;
-  bool replaced = true;  // an occurrence was just removed at w
-  // Near the limit, everything after a replacement goes one character at a
-  // time, so a cut falls where it always fell: the input characters after
-  // a replacement too, up to needle length - 1 of them, before runs again.
-  bool near_limit = false;
-  size_t input_run = 0;  // input characters at the end of out[0, w), in a row
-  for (;;) {
-    if (replaced) {
-      replaced = false;
-      input_run = 0;
-      if (w + replacement_length + 2 * needle_length > limit) near_limit = true;
-      // The whole replacement at once, when no occurrence ends in it (none
-      // in the result's last needle length - 1 characters and it).
-      if (!near_limit) {
-        memcpy(out + w, replacement, replacement_length);
-        size_t from = w < needle_length - 1 ? 0 : w - (needle_length - 1);
-        if (!can_end_inside ||
-            !Holds(out + from, w + replacement_length - from, needle, needle_length)) {
-          w += replacement_length;
-          continue;
-        }
-      }
-      pending.push();
-    }
-    if (pending.empty() && w + 2 * needle_length > limit) near_limit = true;
-    if (pending.empty() &&
-        (!near_limit || input_run + 1 >= needle_length || input_run == w)) {
-      // Away from the limit the result's last needle length - 1 characters
-      // may begin an occurrence; near it, only input characters are left
-      // there by then.
-      size_t tail = near_limit ? input_run : w;
-      size_t back = tail < needle_length - 1 ? tail : needle_length - 1;
-      size_t straddle = StraddleStart(out, w, back, r, needle, needle_length);
-      const char* found;
-      size_t run;
-      if (straddle > 0) {
-        found = r;
-        run = 0;
-      } else {
-        found = strstr(r, needle);
-        run = found ? static_cast<size_t>(found - r) : strlen(r);
-      }
-      size_t n = run < limit - w ? run : limit - w;
-      if (out + w != r) memmove(out + w, r, n);
-      w += n;
-      r += n;
-      input_run += n;
-      if (n < run) { complete = false; break; }
-      if (!found) break;
-      w -= straddle;  // the part already pushed
-      if (w < low) low = w;
-      r += needle_length - straddle;
-      if (budget-- == 0) { complete = false; break; }
-      replaced = true;
-      continue;
-    }
-    char c;
-    if (!pending.empty()) {
-      size_t& k = pending.back();
-      if (k == replacement_length) { pending.pop(); continue; }
-      c = replacement[k++];
-      input_run = 0;
-    } else {
-      if (*r == '\0') break;
-      c = *r++;
-      ++input_run;
-    }
-    if (w == limit) { complete = false; break; }
-    out[w++] = c;
-    if (c == last && w >= needle_length &&
-        memcmp(out + w - needle_length, needle, needle_length) == 0) {
-      w -= needle_length;
-      if (w < low) low = w;
-      if (budget-- == 0) { complete = false; break; }
-      // A finished read under the new one would only wait to be dropped.
-      if (!pending.empty() && pending.back() == replacement_length) pending.pop();
-      replaced = true;
-    }
-  }
-  if (!in_place && w > low) memcpy(text + low, scratch + low, w - low);
-  text[w] = '\0';
-  return complete;
+  OnePass pass(text, first, needle, needle_length, replacement, replacement_length, scratch,
+               limit, replaced_before);
+  return pass.Run();
 }
 
 // Whether the n bytes at `a` and at `b` (sizeof(Word) <= n <= twice

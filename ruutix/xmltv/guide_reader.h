@@ -82,6 +82,9 @@ class GuideReader : public platform::XmlEventHandler {
   const GuideChannel* ChannelOfSlot(int slot) const;
   // Every matched channel and the slots it feeds (describe mode).
   const std::vector<GuideChannel>& channels() const { return channels_; }
+  // Whether the read stopped at the cap on programmes, or for want of memory.
+  bool too_many() const { return too_many_; }
+  bool out_of_memory() const { return out_of_memory_; }
 
  private:
   enum Field { kNone, kDisplayName, kChannelUrl, kTitle, kSubTitle, kProgrammeUrl };
@@ -151,10 +154,6 @@ class GuideReader : public platform::XmlEventHandler {
   std::string raw_;  // a display name as written (capped)
   bool raw_cut_ = false;
   GuideText text_;
-
- public:
-  bool too_many() const { return too_many_; }
-  bool out_of_memory() const { return out_of_memory_; }
 };
 
 }  // namespace ruutix

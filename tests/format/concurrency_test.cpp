@@ -75,7 +75,7 @@ TEST(ConcurrencyTest, ProgressBarDuringFormattingPasses) {
   auto listing = test_support::MakeListing("127.0.0.1:18080");
   std::string layout;
   for (int p = 1; p <= kSlots; ++p) {
-    layout += ruutix::ChannelTable[p];
+    layout += ruutix::kChannelTable[p];
     listing->records.record[p] = RecordOf(p);
   }
   ruutix::ListingSettings& settings = listing->settings;
@@ -118,7 +118,7 @@ TEST(ConcurrencyTest, ProgressBarDuringFormattingPasses) {
     for (long n = 0; !done.load(); ++n) {
       int p = 1 + static_cast<int>((n * stride) % kSlots);
       const char* answer =
-          listing->progress.Answer(listing->records, ruutix::ChannelTable[p], kMeterTime);
+          listing->progress.Answer(listing->records, ruutix::kChannelTable[p], kMeterTime);
       std::string text = answer;
       if (allowed[p].count(text) == 0) bad.fetch_add(1);
       if (text != "0") percentages.fetch_add(1);

@@ -89,32 +89,22 @@ TEST(IsHostChar, EveryByte) {
   }
 }
 
-TEST(Exchange, FailsBeforeTheNetwork) {
+TEST(ExchangeInto, FailsBeforeTheNetwork) {
   // Schemes other than HTTP, and ports that do not fit, never reach a socket.
   const char* const urls[] = {"https://127.0.0.1/", "ftp://127.0.0.1/", "127.0.0.1:80/",
                               "http://127.0.0.1:0/", "http://127.0.0.1:70000/",
                               "http://127.0.0.1:99999999999/"};
   HttpClient client;
   for (const char* url : urls) {
-    std::string body = "kept";
-    EXPECT_EQ(client.Exchange(url, &body), 1) << url;
-    EXPECT_EQ(body, "kept") << url;
+    char buffer[16];
+    size_t length = 99;
+    bool end_given = true;
+    EXPECT_EQ(ReplyResult::kFailed,
+              client.ExchangeInto(url, buffer, sizeof buffer, &length, &end_given))
+        << url;
+    EXPECT_EQ(0u, length) << url;
+    EXPECT_FALSE(end_given) << url;
   }
-}
-
-TEST(Request, ThrowsTheNetworkErrorText) {
-  HttpClient client;
-  std::string body = "kept";
-  try {
-    client.Request("https://127.0.0.1/", &body);
-    FAIL() << "no exception";
-  } catch (const char* error) {
-    EXPECT_EQ(error, kNetworkError);
-    EXPECT_STREQ(error, "Network error");
-  }
-  EXPECT_EQ(body, "kept");
-  // Its type is a character pointer, so an untyped-pointer handler takes it too.
-  EXPECT_THROW(client.Request("https://127.0.0.1/", &body), const void*);
 }
 
 TEST(ResolveHost, NumericAndUnknown) {

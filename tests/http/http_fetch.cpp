@@ -1,9 +1,9 @@
 // http_fetch [--timeout-ms N] OUT_DIR URL...
-// Fetches each URL with HttpClient::Request, one exchange each, in order,
-// and prints one line per URL:
-//   INDEX ok LENGTH MILLISECONDS        the body is written to OUT_DIR/INDEX.body
-//   INDEX fail TEXT KEPT MILLISECONDS   TEXT is what was thrown, KEPT says
-//                                       whether the caller's text stayed as it was
+// Fetches each URL as the plug-in fetches a listing page, one exchange
+// each, in order (HttpClient::ExchangeInto into a buffer of the page's
+// capacity), and prints one line per URL:
+//   INDEX ok LENGTH MILLISECONDS     the body is written to OUT_DIR/INDEX.body
+//   INDEX fail WHY MILLISECONDS      WHY is "failed" or "too_long"
 // The integration tests drive the client with it, natively and under Wine.
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,8 +11,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "ruutix/http/http_client.h"
+#include "ruutix/refresh/refresh.h"
 
 int main(int argc, char** argv) {
   int first = 1;
@@ -26,31 +28,27 @@ int main(int argc, char** argv) {
   }
   const std::string out_dir = argv[first];
   ruutix::HttpClient client;
+  // As FetchPage asks: the page buffer less its terminating zero.
+  std::vector<char> buffer(ruutix::kPageBufferBytes - 1);
   for (int i = first + 1; i < argc; ++i) {
     int index = i - first - 1;
-    std::string body = "untouched";
     auto start = std::chrono::steady_clock::now();
-    const char* error = nullptr;
-    try {
-      client.Request(argv[i], &body);
-    } catch (const char* thrown) {
-      error = thrown;
-    }
+    size_t length = 0;
+    ruutix::ReplyResult result = client.ExchangeInto(argv[i], buffer.data(), buffer.size(), &length);
     long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::steady_clock::now() - start).count();
-    if (error) {
-      printf("%d fail %s %s %lld\n", index,
-             error == ruutix::kNetworkError ? "Network_error" : "other",
-             body == "untouched" ? "kept" : "changed", ms);
+    if (result != ruutix::ReplyResult::kWhole) {
+      printf("%d fail %s %lld\n", index,
+             result == ruutix::ReplyResult::kTooLong ? "too_long" : "failed", ms);
     } else {
       std::string name = out_dir + "/" + std::to_string(index) + ".body";
       FILE* f = fopen(name.c_str(), "wb");
-      if (!f || fwrite(body.data(), 1, body.size(), f) != body.size()) {
+      if (!f || fwrite(buffer.data(), 1, length, f) != length) {
         fprintf(stderr, "cannot write %s\n", name.c_str());
         return 3;
       }
       fclose(f);
-      printf("%d ok %zu %lld\n", index, body.size(), ms);
+      printf("%d ok %zu %lld\n", index, length, ms);
     }
     fflush(stdout);
   }

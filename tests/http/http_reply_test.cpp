@@ -1,12 +1,15 @@
 // The reply reader on replies held in memory, each fed whole and then one
-// byte per receive: the status, Content-Length, the header's end and size
-// limit, and how the bytes end (the peer's close, an error, a time-out).
+// byte per receive, into a buffer of the caller's as the plug-in reads a
+// page: the status, Content-Length, the header's end and size limit, the
+// buffer's capacity, and how the bytes end (the peer's close, an error, a
+// time-out).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sockets.h"
 #include "ruutix/http/deadline.h"
@@ -42,15 +45,43 @@ const int kClosed = platform::kReceiveClosed;
 const int kError = platform::kReceiveError;
 const int kTimedOut = platform::kReceiveTimedOut;
 const char kFail[] = "(fails)";
+const char kTooLong[] = "(too long)";
 
 struct ReplyCase {
   const char* note;
   std::string reply;
   int ending;
-  std::string body;  // kFail: ReadReply fails and leaves the body as it was
+  std::string body;  // or kFail, kTooLong: what ReadReplyInto gives instead
 };
 
-TEST(ReadReply, CaseTableWholeAndByteByByte) {
+// What ReadReplyInto makes of `reply` at most `chunk` bytes per receive,
+// into a buffer of `capacity`: the body, kFail or kTooLong.
+std::string ReadHeld(const std::string& reply, size_t chunk, int ending, size_t capacity) {
+  HeldReply held{reply, chunk, ending};
+  Deadline deadline(&StillClock, 30000);
+  std::vector<char> buffer(capacity + 1, '#');  // one guard byte past the capacity
+  size_t length = 99;
+  ReplyResult result = ReadReplyInto(&Receive, &held, deadline, buffer.data(), capacity, &length);
+  EXPECT_EQ('#', buffer[capacity]) << "written past the capacity";
+  if (result != ReplyResult::kWhole) {
+    EXPECT_EQ(0u, length);
+    return result == ReplyResult::kTooLong ? kTooLong : kFail;
+  }
+  return std::string(buffer.data(), length);
+}
+
+// Reads each case whole and byte by byte into a buffer of `capacity`.
+void CheckCases(const ReplyCase* cases, size_t count, size_t capacity = 8192) {
+  for (size_t i = 0; i < count; ++i) {
+    const ReplyCase& c = cases[i];
+    for (size_t chunk : {c.reply.size() + 1, static_cast<size_t>(1)}) {
+      SCOPED_TRACE(std::string(c.note) + (chunk == 1 ? ", byte by byte" : ", whole"));
+      EXPECT_EQ(c.body, ReadHeld(c.reply, chunk, c.ending, capacity));
+    }
+  }
+}
+
+TEST(ReadReplyInto, CaseTableWholeAndByteByByte) {
   const std::string ok = "HTTP/1.0 200 OK\r\n";
   const ReplyCase cases[] = {
       {"status 200 and its length", ok + "Content-Length: 5\r\n\r\nhello", kClosed, "hello"},
@@ -98,36 +129,10 @@ TEST(ReadReply, CaseTableWholeAndByteByByte) {
       {"an error in the body", ok + "\r\nbo", kError, kFail},
       {"a time-out in the body", ok + "Content-Length: 2\r\n\r\nbo", kTimedOut, kFail},
   };
-  for (const ReplyCase& c : cases) {
-    for (size_t chunk : {c.reply.size() + 1, static_cast<size_t>(1)}) {
-      SCOPED_TRACE(std::string(c.note) + (chunk == 1 ? ", byte by byte" : ", whole"));
-      HeldReply held{c.reply, chunk, c.ending};
-      Deadline deadline(&StillClock, 30000);
-      std::string body = "unchanged";
-      bool read = ReadReply(&Receive, &held, deadline, &body);
-      EXPECT_EQ(c.body != kFail, read);
-      EXPECT_EQ(c.body != kFail ? c.body : "unchanged", body);
-    }
-  }
+  CheckCases(cases, sizeof cases / sizeof cases[0]);
 }
 
-// Reads each case whole and byte by byte, as the case table above does.
-void CheckCases(const ReplyCase* cases, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const ReplyCase& c = cases[i];
-    for (size_t chunk : {c.reply.size() + 1, static_cast<size_t>(1)}) {
-      SCOPED_TRACE(std::string(c.note) + (chunk == 1 ? ", byte by byte" : ", whole"));
-      HeldReply held{c.reply, chunk, c.ending};
-      Deadline deadline(&StillClock, 30000);
-      std::string body = "unchanged";
-      bool read = ReadReply(&Receive, &held, deadline, &body);
-      EXPECT_EQ(c.body != kFail, read);
-      EXPECT_EQ(c.body != kFail ? c.body : "unchanged", body);
-    }
-  }
-}
-
-TEST(ReadReply, ChunkedBodies) {
+TEST(ReadReplyInto, ChunkedBodies) {
   const std::string chunked = "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
   const std::string big(5000, 'x');
   const ReplyCase cases[] = {
@@ -178,11 +183,44 @@ TEST(ReadReply, ChunkedBodies) {
   CheckCases(cases, sizeof cases / sizeof cases[0]);
 }
 
-TEST(ReadReply, BodyLimits) {
-  // A body of kMaxBodyBytes is read, a byte more fails. A chunked body
-  // counts its framing too: one chunk whose size line, data and last chunk
-  // come to the limit is read, a byte more fails, and so does a size line
-  // or trailer that never ends.
+TEST(ReadReplyInto, TheBuffersCapacity) {
+  // A body that fills the buffer is whole, a byte more is too long, however
+  // it comes: up to the close, with its length, or in chunks (counted
+  // decoded). Bytes after the last chunk do not count.
+  const size_t capacity = 1000;
+  const std::string ok = "HTTP/1.0 200 OK\r\n";
+  const std::string chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+  const std::string full(capacity, 'a'), over(capacity + 1, 'a');
+  const ReplyCase cases[] = {
+      {"up to the close, the buffer full", ok + "\r\n" + full, kClosed, full},
+      {"up to the close, a byte more", ok + "\r\n" + over, kClosed, kTooLong},
+      {"its length, the buffer full", ok + "Content-Length: 1000\r\n\r\n" + full, kClosed,
+       full},
+      {"its length, a byte more", ok + "Content-Length: 1001\r\n\r\n" + over, kClosed,
+       kTooLong},
+      {"a byte more than its length", ok + "Content-Length: 1000\r\n\r\n" + over, kClosed,
+       kTooLong},
+      {"two chunks, the buffer full",
+       chunked + "1f4\r\n" + full.substr(500) + "\r\n1f4\r\n" + full.substr(500) +
+           "\r\n0\r\n\r\n",
+       kClosed, full},
+      {"two chunks, a byte more",
+       chunked + "1f4\r\n" + full.substr(500) + "\r\n1f5\r\n" + over.substr(500) +
+           "\r\n0\r\n\r\n",
+       kClosed, kTooLong},
+      {"the buffer full, then bytes after the last chunk",
+       chunked + "3e8\r\n" + full + "\r\n0\r\n\r\n" + std::string(600, 'j'), kClosed, full},
+      {"another status's long body is not read", "HTTP/1.0 404 Not Found\r\n\r\n" + over,
+       kClosed, ""},
+      {"too long before an error", ok + "\r\n" + over, kError, kTooLong},
+  };
+  CheckCases(cases, sizeof cases / sizeof cases[0], capacity);
+}
+
+TEST(ReadReplyInto, ChunkedFramingLimit) {
+  // A chunked body counts its framing too: one chunk whose size line, data
+  // and last chunk come to kMaxBodyBytes is read, a byte more fails, and so
+  // does a size line or trailer that never ends, in a buffer of any size.
   const std::string chunked = "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
   const size_t framing = 8 + 7;  // "ffffff\r\n" and "\r\n0\r\n\r\n"
   auto one_chunk = [&](size_t data) {
@@ -194,31 +232,23 @@ TEST(ReadReply, BodyLimits) {
     const char* note;
     std::string reply;
     bool reads;
-    size_t body;
   } cases[] = {
-      {"a plain body at the limit", "HTTP/1.0 200 OK\r\n\r\n" + std::string(kMaxBodyBytes, 'a'),
-       true, kMaxBodyBytes},
-      {"a plain body past it", "HTTP/1.0 200 OK\r\n\r\n" + std::string(kMaxBodyBytes + 1, 'a'),
-       false, 0},
-      {"framing and data at the limit", one_chunk(kMaxBodyBytes - framing), true,
-       kMaxBodyBytes - framing},
-      {"one byte past", one_chunk(kMaxBodyBytes - framing + 1), false, 0},
-      {"an endless extension", chunked + "5;" + std::string(kMaxBodyBytes, 'e'), false, 0},
-      {"an endless trailer", chunked + "0\r\nX: " + std::string(kMaxBodyBytes, 't'), false, 0},
+      {"framing and data at the limit", one_chunk(kMaxBodyBytes - framing), true},
+      {"one byte past", one_chunk(kMaxBodyBytes - framing + 1), false},
+      {"an endless extension", chunked + "5;" + std::string(kMaxBodyBytes, 'e'), false},
+      {"an endless trailer", chunked + "0\r\nX: " + std::string(kMaxBodyBytes, 't'), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
-    HeldReply held{c.reply, c.reply.size(), kClosed};
-    Deadline deadline(&StillClock, 30000);
-    std::string body = "unchanged";
-    EXPECT_EQ(c.reads, ReadReply(&Receive, &held, deadline, &body));
-    EXPECT_EQ(c.reads ? c.body : 9, body.size());
+    std::string body = ReadHeld(c.reply, c.reply.size(), kClosed, kMaxBodyBytes);
+    if (c.reads) EXPECT_EQ(kMaxBodyBytes - framing, body.size());
+    else EXPECT_EQ(kFail, body);
   }
 }
 
 // Whether the reply told where its body ends, or only the close did (a
 // page read so is checked for its close).
-TEST(ReadReply, WhetherTheReplyGaveTheBodysEnd) {
+TEST(ReadReplyInto, WhetherTheReplyGaveTheBodysEnd) {
   const struct {
     const char* note;
     std::string reply;
@@ -248,7 +278,7 @@ TEST(ReadReply, WhetherTheReplyGaveTheBodysEnd) {
 // Replies received in blocks as large as the reader asks for: the header's
 // end falls anywhere in a receive, the last byte of one included, and the
 // header limit (its empty line counted) lies inside a receive.
-TEST(ReadReply, TheHeaderEndsAnywhereInAReceive) {
+TEST(ReadReplyInto, TheHeaderEndsAnywhereInAReceive) {
   const std::string start = "HTTP/1.0 200 OK\r\nX: ";
   const std::string end = "\r\n\r\n";
   for (size_t header_size : {size_t{100}, size_t{8191}, size_t{8192}, size_t{8193},
@@ -256,13 +286,12 @@ TEST(ReadReply, TheHeaderEndsAnywhereInAReceive) {
                              kMaxHeaderBytes + 1}) {
     SCOPED_TRACE("header of " + std::to_string(header_size) + " bytes");
     std::string header = start + std::string(header_size - start.size() - end.size(), 'a') + end;
-    std::string body_bytes = "body" + std::string(9000, 'b');
-    HeldReply held{header + body_bytes, header.size() + body_bytes.size(), kClosed};
-    Deadline deadline(&StillClock, 30000);
-    std::string body = "unchanged";
+    std::string body_bytes = "body" + std::string(4000, 'b');
+    std::string reply = header + body_bytes;
     bool fits = header_size <= kMaxHeaderBytes;
-    EXPECT_EQ(fits, ReadReply(&Receive, &held, deadline, &body));
-    EXPECT_EQ(fits ? body_bytes : "unchanged", body);
+    // Each receive asks for the whole buffer: the header's bytes pass
+    // through it 8 KiB at a time.
+    EXPECT_EQ(fits ? body_bytes : kFail, ReadHeld(reply, reply.size(), kClosed, 8192));
   }
 }
 
@@ -270,7 +299,7 @@ TEST(ReadReply, TheHeaderEndsAnywhereInAReceive) {
 uint32_t g_ms = 0;
 uint32_t MovingClock() { return g_ms++; }
 
-TEST(ReadReply, TheDeadlineEndsAReplyThatNeverEnds) {
+TEST(ReadReplyInto, TheDeadlineEndsAReplyThatNeverEnds) {
   // Bytes for ever, one at a time: the header never ends.
   struct Endless {
     static int Receive(void*, char* buffer, int, int) {
@@ -280,9 +309,11 @@ TEST(ReadReply, TheDeadlineEndsAReplyThatNeverEnds) {
   };
   g_ms = 0;
   Deadline deadline(&MovingClock, 500);
-  std::string body = "unchanged";
-  EXPECT_FALSE(ReadReply(&Endless::Receive, nullptr, deadline, &body));
-  EXPECT_EQ("unchanged", body);
+  char buffer[64];
+  size_t length = 99;
+  EXPECT_EQ(ReplyResult::kFailed,
+            ReadReplyInto(&Endless::Receive, nullptr, deadline, buffer, sizeof buffer, &length));
+  EXPECT_EQ(0u, length);
   EXPECT_LT(g_ms, 2000u);
 }
 

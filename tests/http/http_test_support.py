@@ -1,7 +1,8 @@
-"""Shared by the HttpClient integration tests: runs the fetch program of
-the build (natively, or the .exe under Wine) and reads its results, and
-fetches raw replies from Python to compare with (the one raw exchange of
-the tests).
+"""Shared by the HTTP tests and the site's soak script: runs the fetch
+program of the build (natively, or the .exe under Wine) and reads its
+results, and exchanges raw bytes with a loopback peer from Python (the
+one raw exchange of the tests), with the request lines of the site's
+random requests.
 """
 import os
 import shutil
@@ -23,17 +24,16 @@ def expected_request(path, host):
 
 
 class Result:
-    def __init__(self, ok, body=None, thrown=None, kept=None, ms=0):
+    def __init__(self, ok, body=None, failure=None, ms=0):
         self.ok = ok
         self.body = body
-        self.thrown = thrown
-        self.kept = kept
+        self.failure = failure  # "failed" or "too long"
         self.ms = ms
 
     def __repr__(self):
         if self.ok:
             return "ok(%d bytes, %d ms)" % (len(self.body), self.ms)
-        return "fail(%s, %s, %d ms)" % (self.thrown, self.kept, self.ms)
+        return "fail(%s, %d ms)" % (self.failure, self.ms)
 
 
 def fetch_with_client(build, urls, timeout_ms=None, run_timeout=120):
@@ -63,8 +63,8 @@ def fetch_with_client(build, urls, timeout_ms=None, run_timeout=120):
                 assert len(body) == int(fields[2])
                 results.append(Result(True, body=body, ms=int(fields[3])))
             else:
-                results.append(Result(False, thrown=fields[2].replace("_", " "),
-                                      kept=fields[3] == "kept", ms=int(fields[4])))
+                results.append(Result(False, failure=fields[2].replace("_", " "),
+                                      ms=int(fields[3])))
         assert len(results) == len(urls), done.stdout
         return results
     finally:
@@ -95,6 +95,61 @@ def raw_fetch(port, path, timeout=10.0):
     """raw_exchange of a plain GET of `path`."""
     request = b"GET " + path.encode("latin-1") + b" HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"
     return raw_exchange(port, request, timeout)
+
+
+def closed_reply(port, request, timeout=10.0):
+    """The whole reply to raw request bytes, which ends in an orderly close
+    (b"" when the peer closes without one)."""
+    raw, end = raw_exchange(port, request, timeout)
+    if end != "closed":
+        raise AssertionError("%r: the reply ended in a %s" % (request[:80], end))
+    return raw
+
+
+def status_of(reply):
+    """The status code of a reply, or None without a status line."""
+    first = reply.split(b"\r\n", 1)[0].split(b" ")
+    if len(first) >= 2 and first[0] == b"HTTP/1.0" and first[1].isdigit():
+        return int(first[1])
+    return None
+
+
+def random_request_line(rng):
+    """A request line near the site's addresses: a known target, then a few
+    bytes changed, digits grown or values swapped for odd ones."""
+    day = "%02d.%02d.%04d" % (rng.randint(0, 39), rng.randint(0, 19),
+                              rng.choice([1, 999, 1000, 2026, 9998, 9999, rng.randint(0, 9999)]))
+    number = rng.choice(["0", "1", "27", "28", "-1", "x", "%C2%B2", "\u0663", "1e999", "nan",
+                         "9" * rng.randint(1, 6000), "1_0", " 1", ""])
+    targets = [
+        "/tvopas/?pg=%s&vw=channels&sh=all" % number,
+        "/tvopas/?pg=%d&vw=channels&dy=%s" % (rng.randint(1, 27), day),
+        "/tvopas/?pg=%s&vw=channels" % number,
+        "/tvopas/ohjelma/?id=%s" % number,
+        "/_control/schedule?pg=%s&day=%s" % (number, rng.choice(["current", "next", "x"])),
+        "/_control/now?date=%s&time=%02d:%02d" % (
+            rng.choice(["2026-10-24", "2026-10-25", "9999-12-31", "0001-01-01", "x", day]),
+            rng.randint(0, 30), rng.randint(0, 70)),
+        "/_control/fault?mode=%s&pg=%s&count=%s&seconds=%s&day=%s" % (
+            rng.choice(["none", "error_404", "no_cells", "bare_lf", "x"]), number,
+            rng.choice(["1", number]), rng.choice(["0", number]), rng.choice(["current", "x"])),
+        "/_control/log?clear=%s" % number,
+        "/",
+        "/%s" % number,
+    ]
+    data = bytearray(rng.choice(targets).encode("utf-8"))
+    for _ in range(rng.choice([0, 0, 1, 2, 5])):
+        at = rng.randrange(len(data) + 1)
+        byte = rng.choice([rng.randrange(0x80, 0xA0), rng.randrange(256), ord("%"), ord("&"),
+                           ord("="), ord("?"), ord(" "), ord("\t")])
+        if rng.random() < 0.5 and at < len(data):
+            data[at] = byte
+        else:
+            data.insert(at, byte)
+    data = data.replace(b"\r", b"%0D").replace(b"\n", b"%0A")
+    method = rng.choice([b"GET", b"GET", b"GET", b"POST", b"HEAD", b"G\xc9T", b""])
+    version = rng.choice([b" HTTP/1.0", b" HTTP/1.1", b"", b" HTTP/9"])
+    return method + b" " + bytes(data) + version
 
 
 def split_reply(raw):

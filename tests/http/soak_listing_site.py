@@ -23,9 +23,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "integration"))
+SAMPLE = os.path.join(HERE, "..", "xmltv", "sample.xml")
 import import_paths  # noqa: E402,F401
 from site_client import ListingSite  # noqa: E402
-from test_site_requests import SAMPLE, exchange, random_request_line, status_of  # noqa: E402
+from http_test_support import closed_reply, random_request_line, status_of  # noqa: E402
 
 START = datetime.datetime(2026, 10, 24, 6, 0)
 
@@ -57,7 +58,7 @@ def one_request(site, rng, host):
         target = "/long/" + "y" * 60000
     elif kind == 6:
         line = random_request_line(rng)
-        return status_of(exchange(site.port, line + b"\r\n" + host + b"\r\n\r\n"))
+        return status_of(closed_reply(site.port, line + b"\r\n" + host + b"\r\n\r\n"))
     elif kind == 7:
         with socket.create_connection(("127.0.0.1", site.port), timeout=10) as s:
             s.sendall(b"GET /tvopas/?pg=1&vw=chan")  # then gone
@@ -67,7 +68,7 @@ def one_request(site, rng, host):
     else:
         target = "/"
     request = ("GET %s HTTP/1.0\r\n" % target).encode("ascii") + host + b"\r\n\r\n"
-    return status_of(exchange(site.port, request))
+    return status_of(closed_reply(site.port, request))
 
 
 def client(site, seed, end, counts, lock):

@@ -57,12 +57,13 @@ class AgainstTheSite(unittest.TestCase):
         self.assertEqual(results[2].body, b"")
         # The secure scheme fails before any connection: the site saw three.
         self.assertFalse(results[3].ok)
-        self.assertEqual((results[3].thrown, results[3].kept), ("Network error", True))
+        self.assertEqual(results[3].failure, "failed")
 
     def test_fault_table(self):
         # mode: (page, outcome): "ok" with the body the site sends without
         # the connection fault, "empty" for success with an empty body,
-        # "fail" for a thrown Network error with the caller's text kept.
+        # "fail" for a failed exchange, "too long" for a body past the
+        # page's capacity.
         table = {
             "close_in_header": (2, "empty"),
             # The header names a Content-Length that never comes.
@@ -73,7 +74,7 @@ class AgainstTheSite(unittest.TestCase):
             "error_404": (7, "empty"),
             "bare_lf": (9, "ok"),
             "drip": (10, "ok"),
-            "oversize": (11, "ok"),
+            "oversize": (11, "too long"),
             "no_cells": (12, "ok"),
             "empty_next_day": (13, "ok"),
             "no_hide_link": (14, "ok"),
@@ -91,23 +92,22 @@ class AgainstTheSite(unittest.TestCase):
         results = dict(zip(table, fetched))  # mode: its fetch's result
         for mode, (pg, outcome) in table.items():
             result = results[mode]
-            if outcome == "fail":
+            if outcome in ("fail", "too long"):
                 self.assertFalse(result.ok, mode)
-                self.assertEqual((result.thrown, result.kept), ("Network error", True), mode)
+                self.assertEqual(result.failure, "failed" if outcome == "fail" else outcome, mode)
                 continue
             self.assertTrue(result.ok, "%s: %r" % (mode, result))
             if outcome == "empty":
                 self.assertEqual(result.body, b"", mode)
                 continue
             # The same reply again, fetched from Python, is the expected body.
-            if mode in ("oversize", "no_cells", "empty_next_day", "no_hide_link", "nul_byte"):
+            if mode in ("no_cells", "empty_next_day", "no_hide_link", "nul_byte"):
                 self.site.set_fault(mode, pg=pg, count=1)
             self.assertEqual(result.body, raw_get(self.site.port, PAGE % pg)[1], mode)
         stalls = {mode: r.ms for mode, r in results.items() if "stall" in mode}
         for mode, ms in stalls.items():
             self.assertGreaterEqual(ms, SHORT_TIMEOUT_MS - 100, mode)
             self.assertLess(ms, SHORT_TIMEOUT_MS + 3000, mode)
-        self.assertEqual(len(results["oversize"].body), 700000)
         self.assertIn(b"\0", results["nul_byte"].body)
         # Natively the endless header fails at its size limit, long before the
         # budget; under Wine a receive per byte is slower, and the budget ends it.
@@ -120,8 +120,7 @@ class AgainstTheSite(unittest.TestCase):
             self.build, [self.url(PAGE % 1), "http://no-such-host.invalid/tvopas/"])
         self.site.clear_faults()
         for result in (refused, unknown):
-            self.assertEqual((result.ok, result.thrown, result.kept),
-                             (False, "Network error", True))
+            self.assertEqual((result.ok, result.failure), (False, "failed"))
             self.assertLess(result.ms, 2000)
 
 
@@ -248,7 +247,7 @@ class ExactReplies(unittest.TestCase):
         for (name, how), result in zip(cases, results):
             if name == "reset" or REPLIES[name][1] is None:
                 self.assertFalse(result.ok, "%s %s: %r" % (name, how, result))
-                self.assertTrue(result.kept, how)
+                self.assertEqual(result.failure, "failed", how)
                 continue
             self.assertTrue(result.ok, "%s %s: %r" % (name, how, result))
             self.assertEqual(result.body, REPLIES[name][1], "%s %s" % (name, how))

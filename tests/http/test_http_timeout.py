@@ -17,7 +17,7 @@ class RealTimeout(unittest.TestCase):
                                   % site.port], run_timeout=80)
             self.assertEqual(len(site.log()), 1)
         self.assertFalse(result.ok)
-        self.assertEqual((result.thrown, result.kept), ("Network error", True))
+        self.assertEqual(result.failure, "failed")
         self.assertGreaterEqual(result.ms, 29900)
         self.assertLess(result.ms, 35000)
 

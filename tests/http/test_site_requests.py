@@ -9,7 +9,6 @@ Run by CTest as: python3 test_site_requests.py --build B --windows W --source S
 import os
 import random
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -20,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
 import import_paths  # noqa: E402,F401
 import harness  # noqa: E402
-from http_test_support import raw_get  # noqa: E402
+from http_test_support import closed_reply, random_request_line, raw_get, status_of  # noqa: E402
 from site_client import ListingSite  # noqa: E402
 
 SITE = os.path.join(SOURCE, "site")
@@ -30,33 +29,13 @@ ENV = dict(os.environ, TZ="Europe/Helsinki")
 LISTING = "/tvopas/?pg=1&vw=channels&sh=all"
 
 
-def exchange(port, request, timeout=10.0):
-    """The whole reply to raw request bytes ('' when the site closes without one)."""
-    with socket.create_connection(("127.0.0.1", port), timeout=timeout) as s:
-        s.sendall(request)
-        data = b""
-        while True:
-            chunk = s.recv(65536)
-            if not chunk:
-                return data
-            data += chunk
-
-
-def status_of(reply):
-    """The status code of a reply, or None without a status line."""
-    first = reply.split(b"\r\n", 1)[0].split(b" ")
-    if len(first) >= 2 and first[0] == b"HTTP/1.0" and first[1].isdigit():
-        return int(first[1])
-    return None
-
-
 def get(site, target, headers=None):
     """(status, reply) of a GET with the given header lines (bytes) as
     the request's; by default the Host of the site's own address."""
     if headers is None:
         headers = [b"Host: " + site.host.encode("ascii")]
     request = b"GET " + target + b" HTTP/1.0\r\n" + b"".join(h + b"\r\n" for h in headers)
-    reply = exchange(site.port, request + b"\r\n")
+    reply = closed_reply(site.port, request + b"\r\n")
     return status_of(reply), reply
 
 
@@ -165,7 +144,7 @@ class MalformedRequests(unittest.TestCase):
         site, errors = self.xmltv_site()
         host = b"Host: " + site.host.encode("ascii")
         for line, expected in BAD_REQUESTS:
-            reply = exchange(site.port, line + b"\r\n" + host + b"\r\n\r\n")
+            reply = closed_reply(site.port, line + b"\r\n" + host + b"\r\n\r\n")
             self.assertEqual(expected, status_of(reply), line[:80])
             self.assertIn(b"Content-Length: %d" % len(reply.split(b"\r\n\r\n", 1)[1]), reply)
         self.assertEqual(200, get(site, LISTING.encode("ascii"))[0])
@@ -180,51 +159,13 @@ class MalformedRequests(unittest.TestCase):
         unanswered = []
         for _ in range(10000):
             line = random_request_line(rng)
-            reply = exchange(site.port, line + b"\r\n" + host + b"\r\n\r\n")
+            reply = closed_reply(site.port, line + b"\r\n" + host + b"\r\n\r\n")
             if status_of(reply) not in (200, 400, 404):
                 unanswered.append((line[:120], reply[:60]))
         seconds = time.monotonic() - started
         self.assertEqual([], unanswered[:5], "%d of 10000" % len(unanswered))
         self.assertLess(seconds, 90)
         self.assert_no_traceback(site, errors)
-
-
-def random_request_line(rng):
-    """A request line near the site's addresses: a known target, then a few
-    bytes changed, digits grown or values swapped for odd ones."""
-    day = "%02d.%02d.%04d" % (rng.randint(0, 39), rng.randint(0, 19),
-                              rng.choice([1, 999, 1000, 2026, 9998, 9999, rng.randint(0, 9999)]))
-    number = rng.choice(["0", "1", "27", "28", "-1", "x", "%C2%B2", "\u0663", "1e999", "nan",
-                         "9" * rng.randint(1, 6000), "1_0", " 1", ""])
-    targets = [
-        "/tvopas/?pg=%s&vw=channels&sh=all" % number,
-        "/tvopas/?pg=%d&vw=channels&dy=%s" % (rng.randint(1, 27), day),
-        "/tvopas/?pg=%s&vw=channels" % number,
-        "/tvopas/ohjelma/?id=%s" % number,
-        "/_control/schedule?pg=%s&day=%s" % (number, rng.choice(["current", "next", "x"])),
-        "/_control/now?date=%s&time=%02d:%02d" % (
-            rng.choice(["2026-10-24", "2026-10-25", "9999-12-31", "0001-01-01", "x", day]),
-            rng.randint(0, 30), rng.randint(0, 70)),
-        "/_control/fault?mode=%s&pg=%s&count=%s&seconds=%s&day=%s" % (
-            rng.choice(["none", "error_404", "no_cells", "bare_lf", "x"]), number,
-            rng.choice(["1", number]), rng.choice(["0", number]), rng.choice(["current", "x"])),
-        "/_control/log?clear=%s" % number,
-        "/",
-        "/%s" % number,
-    ]
-    data = bytearray(rng.choice(targets).encode("utf-8"))
-    for _ in range(rng.choice([0, 0, 1, 2, 5])):
-        at = rng.randrange(len(data) + 1)
-        byte = rng.choice([rng.randrange(0x80, 0xA0), rng.randrange(256), ord("%"), ord("&"),
-                           ord("="), ord("?"), ord(" "), ord("\t")])
-        if rng.random() < 0.5 and at < len(data):
-            data[at] = byte
-        else:
-            data.insert(at, byte)
-    data = data.replace(b"\r", b"%0D").replace(b"\n", b"%0A")
-    method = rng.choice([b"GET", b"GET", b"GET", b"POST", b"HEAD", b"G\xc9T", b""])
-    version = rng.choice([b" HTTP/1.0", b" HTTP/1.1", b"", b" HTTP/9"])
-    return method + b" " + bytes(data) + version
 
 
 def standard_error_can_be_closed():
@@ -308,7 +249,7 @@ class SecondStartAndStop(unittest.TestCase):
                                 (b"POST", [b"Host: example.com:%d" % first.port, right])):
             request = (method + b" /_site/stop HTTP/1.0\r\n" +
                        b"".join(h + b"\r\n" for h in headers) + b"\r\n")
-            self.assertEqual(403, status_of(exchange(first.port, request)), headers)
+            self.assertEqual(403, status_of(closed_reply(first.port, request)), headers)
         self.assertEqual(200, get(first, LISTING.encode("ascii"))[0])
 
         code, errors = self.run_site("--stop")  # the stop file beside the notes log

@@ -34,7 +34,6 @@ class ListingProbe:
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         env=env)
         self.first_line = self.line()
-        self.placeholder = self.first_line == b"client placeholder"
 
     def line(self):
         return self.process.stdout.readline().rstrip(b"\r\n")

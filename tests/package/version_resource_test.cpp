@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/exe_path.h"
 
-std::string BesideThisProgram(const char* file) {
-  char exe[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, exe, sizeof exe);
-  std::string path(exe, length);
-  return path.substr(0, path.find_last_of('\\') + 1) + file;
-}
+namespace {
 
 // The whole resource of one file; empty when it has none.
 std::vector<char> ReadVersionInfo(const std::string& path) {
@@ -60,7 +55,7 @@ TEST(VersionResourceTest, ProgramsCarryTheProjectVersionAndTheirNames) {
   ASSERT_EQ(1252u, GetACP());
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
-    std::vector<char> data = ReadVersionInfo(BesideThisProgram(c.file));
+    std::vector<char> data = ReadVersionInfo(platform::BesideExecutable(c.file));
     ASSERT_FALSE(data.empty()) << "no version resource";
 
     VS_FIXEDFILEINFO* fixed = nullptr;

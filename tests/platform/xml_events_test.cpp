@@ -13,7 +13,7 @@
 #include "platform/xml_bytes.h"
 #include "platform/xml_events.h"
 #include "platform/xml_feed.h"
-#include "tests/platform/memory_source.h"
+#include "tests/support/memory_source.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ std::vector<Case> Cases() {
 TEST(XmlEvents, SameEventsAndOutcomesInBothBuilds) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.what);
-    test_platform::MemorySource source(c.xml);
+    test_support::MemorySource source(c.xml);
     EventLog events;
     uint32_t started = platform::MonotonicMs();
     EXPECT_EQ(c.result, platform::ParseXml(&source, &events, 64));
@@ -225,7 +225,7 @@ TEST(XmlEvents, FeedKeepsEventsAndOutcome) {
         EXPECT_NE(platform::kXmlOk, c.result);
         continue;
       }
-      test_platform::MemorySource source(fed);
+      test_support::MemorySource source(fed);
       EventLog events;
       EXPECT_EQ(c.result, platform::ParseXml(&source, &events, 64));
       if (c.events && c.result == platform::kXmlOk) {
@@ -319,13 +319,15 @@ TEST(XmlEvents, LongRunsOfLettersBeyondAscii) {
 }
 
 TEST(XmlEvents, HandlerStopsAndSourceFailure) {
-  test_platform::MemorySource stopped("<tv><a/><b/></tv>");
+  test_support::MemorySource stopped("<tv><a/><b/></tv>");
   EventLog first_two(2);
   EXPECT_EQ(platform::kXmlStopped, platform::ParseXml(&stopped, &first_two, 64));
   EXPECT_EQ(0u, first_two.log.find("<tv><a>"));
   EXPECT_EQ(std::string::npos, first_two.log.find("<b>"));
 
-  test_platform::MemorySource failing("<tv><p>abc</p>", /*fail_at_end=*/true);
+  test_support::MemorySource failing(
+      "<tv><p>abc</p>", test_support::MemorySource::kSmallPieces,
+      test_support::MemorySource::AtEnd::kFail);
   EventLog events;
   EXPECT_EQ(platform::kXmlReadFailed, platform::ParseXml(&failing, &events, 64));
 }

@@ -67,8 +67,6 @@ class RefreshAgainstSite(unittest.TestCase):
         probe = ListingProbe(build, "records", ["3", "e", "k", "", layout], when,
                              loopback_hosts=bool(host and not host.startswith("127.")))
         self.addCleanup(probe.close)
-        if probe.placeholder:
-            self.skipTest("this build's HTTP client is the placeholder")
         return probe
 
     def test_records_equal_the_sites_schedule(self):

@@ -1,6 +1,6 @@
 // The bounded copies and appends, the decimal readers, and ReplaceAll
 // against the plain version that searches again from the start after every
-// replacement.
+// replacement (tests/support/restart_replace_all.h).
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -12,31 +12,13 @@
 #include "ruutix/text/decimal_digits.h"
 #include "ruutix/text/replace_all.h"
 #include "tests/refresh/page_fixture.h"
+#include "tests/support/restart_replace_all.h"
 
 namespace ruutix {
 namespace {
 
-// Restart-from-the-start replacement; false when it did not end within
-// `max_steps` replacements (rule sets that rewrite for ever).
-bool RestartReplaceAll(std::string* text, const std::string& needle,
-                       const std::string& replacement, int max_steps) {
-  for (int step = 0; step < max_steps; ++step) {
-    size_t at = text->find(needle);
-    if (at == std::string::npos) return true;
-    text->replace(at, needle.size(), replacement);
-  }
-  return text->find(needle) == std::string::npos;
-}
-
-// Each occurrence of the original text replaced once, left to right.
-std::string ReplaceEachOnce(const std::string& text, const std::string& needle,
-                            const std::string& replacement) {
-  std::string out;
-  size_t from = 0;
-  for (size_t at; (at = text.find(needle, from)) != std::string::npos; from = at + needle.size())
-    out += text.substr(from, at - from) + replacement;
-  return out + text.substr(from);
-}
+using test_support::ReplaceEachOnce;
+using test_support::RestartReplaceAll;
 
 std::string Ours(const std::string& text, const std::string& needle,
                  const std::string& replacement, size_t capacity, bool* complete) {

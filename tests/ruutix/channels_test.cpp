@@ -16,7 +16,7 @@ TEST(ChannelTable, CountsAddUpAndPositionZeroIsEmpty) {
     total += kPageChannelCounts[i];
   }
   EXPECT_EQ(109, total);
-  EXPECT_STREQ("", ChannelTable[0]);
+  EXPECT_STREQ("", kChannelTable[0]);
 }
 
 struct PlaceCase {
@@ -42,7 +42,7 @@ TEST(ChannelTable, PlacesOfPositions) {
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.position);
-    EXPECT_STREQ(c.tag, ChannelTable[c.position]);
+    EXPECT_STREQ(c.tag, kChannelTable[c.position]);
     PagePlace place = PlaceOfPosition(c.position);
     EXPECT_EQ(c.site_page, place.page_index + 1);
     EXPECT_EQ(c.column, place.column);
@@ -79,7 +79,7 @@ TEST(ChannelTable, TagLookup) {
 TEST(ChannelTable, TagsAreUniqueButForBbcWorld) {
   for (int a = 1; a <= kLastPosition; ++a)
     for (int b = a + 1; b <= kLastPosition; ++b)
-      if (strcmp(ChannelTable[a], ChannelTable[b]) == 0) {
+      if (strcmp(kChannelTable[a], kChannelTable[b]) == 0) {
         EXPECT_EQ(63, a);
         EXPECT_EQ(96, b);
       }

@@ -158,7 +158,7 @@ TEST_F(LoadStateTest, AFreshInstanceBeforeAndAtItsFirstCall) {
   auto listing = Loaded();
   // No percentage yet for any channel, nor for an unknown tag.
   for (int p = 1; p <= kLastPosition; ++p)
-    EXPECT_STREQ("0", listing->Progress(ChannelTable[p])) << ChannelTable[p];
+    EXPECT_STREQ("0", listing->Progress(kChannelTable[p])) << kChannelTable[p];
   EXPECT_STREQ("0", listing->Progress("[foo]"));
 
   // The first call refreshes at once: every page of the layout, three

@@ -27,8 +27,7 @@ class BuiltPlugin {
  public:
   // `file`: the library's file name, e.g. "Kalendo.dll" or "libkalendo.so".
   explicit BuiltPlugin(const char* file) {
-    std::string path = platform::ExecutablePath();
-    path = path.substr(0, path.find_last_of(platform::PathSeparator()) + 1) + file;
+    std::string path = platform::BesideExecutable(file);
     std::string error;
     library_ = platform::OpenLibrary(path.c_str(), error);
     EXPECT_NE(nullptr, library_) << path << ": " << error;

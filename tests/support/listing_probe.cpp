@@ -14,7 +14,6 @@
 // reading (tests/support/clock_file.h), so a site of fixed date is listed on
 // its own clock. --timeout: the client's socket budget cut to MS.
 // --loopback-hosts: every host name resolves to 127.0.0.1.
-// Prints only "client placeholder" when the build has no HTTP client yet.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,7 +21,6 @@
 #include <chrono>
 
 #include "ruutix/http/http_client.h"
-#include "ruutix/http/url.h"
 #include "ruutix/refresh/site_host.h"
 #include "tests/support/clock_file.h"
 #include "tests/support/ruutix_listing.h"
@@ -101,10 +99,6 @@ int main(int argc, char** argv) {
             "usage: listing_probe [--clock FILE] [--timeout MS] [--loopback-hosts] "
             "records|shown COUNT FILE LINKS TEMPLATE LAYOUT\n");
     return 2;
-  }
-  if (!ruutix::IsHostChar('A')) {
-    printf("client placeholder\n");
-    return 0;
   }
   if (timeout_ms > 0) ruutix::HttpClient::OverrideTimeoutForTests(timeout_ms);
   if (loopback) ruutix::HttpClient::OverrideResolverForTests(&Loopback);

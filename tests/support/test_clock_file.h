@@ -19,8 +19,7 @@ class TestClockFile {
   // `name`: the file's name, one of the test program's own so that test
   // programs running side by side do not share it.
   TestClockFile(const char* name, const char* local_time) {
-    std::string exe = platform::ExecutablePath();
-    path_ = exe.substr(0, exe.find_last_of(platform::PathSeparator()) + 1) + name;
+    path_ = platform::BesideExecutable(name);
     Set(local_time);
     SetVariable(path_.c_str());
   }

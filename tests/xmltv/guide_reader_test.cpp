@@ -9,7 +9,7 @@
 
 #include "gtest/gtest.h"
 #include "platform/xml_events.h"
-#include "tests/platform/memory_source.h"
+#include "tests/support/memory_source.h"
 #include "tests/support/ruutix_listing.h"
 #include "ruutix/xmltv/guide_bytes.h"
 #include "ruutix/xmltv/guide_reader.h"
@@ -262,7 +262,7 @@ TEST(GuideBytes, PastTheLimitFailsAsTooLarge) {
   for (const std::string& bytes : {std::string(kGuide), Gzip(kGuide)}) {
     bool too_large = false;
     auto guide = ruutix::OpenGuideBytes(
-        std::unique_ptr<platform::ByteSource>(new test_platform::MemorySource(bytes)), 100,
+        std::unique_ptr<platform::ByteSource>(new test_support::MemorySource(bytes)), 100,
         &too_large);
     char buffer[4096];
     long n;
@@ -379,7 +379,7 @@ TEST(GuideReader, LettersOutsideAsciiAtEveryPieceBoundary) {
   ruutix::ChannelSelection selected = {};
   selected.selected[1] = true;
   ruutix::GuideReader reader(map, ruutix::kTableSlotTags, selected, 0, INT64_MAX);
-  test_platform::MemorySource source(guide);
+  test_support::MemorySource source(guide);
   ASSERT_EQ(platform::kXmlOk, platform::ParseXml(&source, &reader, 64));
   const ruutix::GuideChannel* channel = reader.ChannelOfSlot(1);
   ASSERT_NE(nullptr, channel);
