@@ -44,7 +44,8 @@ class MemorySource : public platform::ByteSource {
   size_t at_ = 0;
 };
 
-platform::LocalDateTime FixedLocal() { return {2026, 3, 10, 20, 45, 30}; }
+// 2026-03-10 18:45:30 UTC.
+uint64_t FixedUtc() { return 134176419300000000ull; }
 
 // Helsinki's winter time, fixed: the fuzzer's result must not hang on the
 // machine's zone.
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ruutix::ListingSettings settings =
       ruutix::ReadListingSettings("3", "e", "k", "", layout->c_str(), &records->tags);
   const bool ok = refresh.RefreshFrom(std::make_unique<MemorySource>(data, size), settings,
-                                      records, &FixedLocal);
+                                      records, &FixedUtc);
   for (int p = 1; p <= records->tags.LastSlot(); ++p) {
     if (!ok) {
       if (records->record[p] != kOldRecord) __builtin_trap();
