@@ -23,6 +23,15 @@ struct LocalDateTime {
 uint64_t UtcNowFileTime();
 LocalDateTime LocalNow();
 
+// Seconds since 1970-01-01 00:00 UTC of a file time, cut to the second.
+inline int64_t UnixSecondsOfFileTime(uint64_t file_time) {
+  return static_cast<int64_t>(file_time / 10000000ULL) - 11644473600LL;
+}
+// The file time of such seconds. Preconditions: not before 1601.
+inline uint64_t FileTimeOfUnixSeconds(int64_t seconds) {
+  return static_cast<uint64_t>(seconds + 11644473600LL) * 10000000ULL;
+}
+
 using UtcNowFn = uint64_t (*)();
 using LocalNowFn = LocalDateTime (*)();
 // Replaces the clock for tests; a null function restores the system's.

@@ -40,7 +40,8 @@ struct Listing {
   const char* Run(const char* row_count, const char* file_output, const char* links,
                   const char* row_template, const char* layout) {
     RefreshIfDue(row_count, file_output, links, row_template, layout);
-    return format.FormatIfDue(settings, &records, local_clock(), &output_file);
+    return format.FormatIfDue(settings, &records, local_clock(),
+                              platform::UnixSecondsOfFileTime(utc_clock()), &output_file);
   }
 
   // The first of them: the settings read and the pages fetched when due.
@@ -51,17 +52,24 @@ struct Listing {
     try {
       settings =
           ReadListingSettings(row_count, file_output, links, row_template, layout, &records.tags);
-      whole = guide ? guide->Refresh(settings, &records, local_clock)
+      whole = guide ? guide->Refresh(settings, &records, utc_clock)
                     : refresh.Refresh(settings, &records, fetcher, local_clock);
     } catch (...) {
       // No memory: a failed refresh (the records as they were), tried
       // again in 15 minutes.
     }
     refresh_gate.End(whole);
+    // A guide record that could not hold every programme is refreshed
+    // before its last one ends.
+    if (whole && guide && guide->refresh_by() != kLatestInstant)
+      refresh_gate.DueBy(platform::FileTimeOfUnixSeconds(guide->refresh_by()));
   }
 
   // ProgressBar.
-  const char* Progress(const char* tag) { return progress.Answer(records, tag, local_clock()); }
+  const char* Progress(const char* tag) {
+    return progress.Answer(records, tag, local_clock(),
+                           platform::UnixSecondsOfFileTime(utc_clock()));
+  }
 
   PageFetcher fetcher = &FetchWithHttpClient;
   platform::UtcNowFn utc_clock = &platform::UtcNowFileTime;

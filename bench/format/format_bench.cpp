@@ -74,7 +74,7 @@ void BM_FormattingPass(benchmark::State& state) {
     g_minute_of_day = (g_minute_of_day + 1) % (24 * 60);  // a new minute: a full pass
     const platform::LocalDateTime now{2008, 3, 2, g_minute_of_day / 60, g_minute_of_day % 60, 0};
     const char* shown = f.listing->format.FormatIfDue(f.listing->settings, &f.listing->records,
-                                                      now, &f.listing->output_file);
+                                                      now, 0, &f.listing->output_file);
     benchmark::DoNotOptimize(shown[0]);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.all_records.size()));

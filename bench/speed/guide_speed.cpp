@@ -24,8 +24,7 @@ namespace {
 const int kChannels = 100;
 const int kDays = 8;
 // The guide's first day; the refresh runs on its third.
-const platform::LocalDateTime kNow{2026, 3, 12, 20, 45, 0};
-platform::LocalDateTime Now() { return kNow; }
+uint64_t Now() { return 134178147000000000ull; }  // 2026-03-12 18:45 UTC (20:45 at +2)
 
 // A guide shaped like a national feed: per programme two titles, a
 // description, categories, a rating. Channels whose ids the built-in map

@@ -533,7 +533,8 @@ int main(int argc, char** argv) {
     size_t sink = 0;
     for (int minute = 0; minute < kFormatMinutes; ++minute) {
       const char* text = shown->format.FormatIfDue(shown->settings, &shown->records,
-                                                   FormatMinute(minute), &shown->output_file);
+                                                   FormatMinute(minute), 0,
+                                                   &shown->output_file);
       sink += static_cast<size_t>(text[0]);
     }
     g_sink = sink;

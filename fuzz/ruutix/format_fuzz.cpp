@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   listing->format.ForgetLastMinute();
-  const char* shown = listing->format.FormatIfDue(listing->settings, &listing->records, now,
+  const char* shown = listing->format.FormatIfDue(listing->settings, &listing->records, now, 0,
                                                   &listing->output_file);
   if (strnlen(shown, ruutix::kResultTextBytes) >= ruutix::kResultTextBytes) __builtin_trap();
   bool failed = strcmp(shown, "VIRHE: Ohjelmatietoja ei kyetty hakemaan") == 0;
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (int p = 1; p <= ruutix::kLastPosition; ++p) {
     if (!channels.selected[p]) continue;
-    const char* answer = listing->progress.Answer(listing->records, ruutix::kChannelTable[p], now);
+    const char* answer = listing->progress.Answer(listing->records, ruutix::kChannelTable[p], now, 0);
     if (strnlen(answer, kProgressTextBytes) >= kProgressTextBytes) __builtin_trap();
   }
   return 0;

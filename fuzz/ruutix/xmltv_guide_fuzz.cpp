@@ -30,7 +30,8 @@ const char kOldRecord[] = "old record";
 // Small pieces, so texts and names come cut between reads.
 const size_t kPieceBytes = 97;
 
-platform::LocalDateTime FixedLocal() { return {2026, 3, 10, 20, 45, 30}; }
+// 2026-03-10 18:45:30 UTC.
+uint64_t FixedUtc() { return 134176419300000000ull; }
 
 // Helsinki's winter time, fixed: the fuzzer's result must not hang on the
 // machine's zone.
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const bool ok = refresh.RefreshFrom(
       std::make_unique<test_support::MemorySource>(bytes, kPieceBytes), settings, records,
-      &FixedLocal);
+      &FixedUtc);
   for (int p = 1; p <= records->tags.LastSlot(); ++p) {
     if (!ok) {
       if (records->record[p] != kOldRecord) __builtin_trap();

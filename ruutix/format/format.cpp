@@ -9,6 +9,7 @@
 #include "ruutix/format/day_difference.h"
 #include "ruutix/format/entities.h"
 #include "ruutix/format/gather_rows.h"
+#include "ruutix/format/guide_row.h"
 #include "ruutix/format/record_rows.h"
 #include "ruutix/refresh/channels.h"
 #include "ruutix/refresh/record_format.h"
@@ -58,6 +59,22 @@ SlotRows FormatSlot(int position, std::string_view record, int day_difference, i
   return rows;
 }
 
+// The same for a guide's record, by the instant `now` (UTC seconds).
+SlotRows FormatGuideSlot(int position, std::string_view record,
+                         const std::vector<GuideRowSpan>& spans, int64_t now,
+                         ChannelRecords* records) {
+  SlotRows rows;
+  GuideRow found{RecordRow{}, kNotOnAir, kNotOnAir};
+  RecordRow r0;
+  if (FirstRow(record, &r0)) {
+    rows.has_rows = true;
+    found = FindGuideRow(record, r0, spans, now);
+    rows.current = found.row;
+  }
+  records->StoreTimes(position, found.start_time, found.end_time);
+  return rows;
+}
+
 // The layout with each selected channel's rows in place of its tags. Tags
 // are looked for in the layout's own text only: a row put in place (a
 // title "[mtv3] #24", say) is never searched for tags again. Once something
@@ -91,18 +108,20 @@ FormatStage::FormatStage() { last_minute_[0] = result_[0] = listing_[0] = work_[
 void FormatStage::ForgetLastMinute() { last_minute_[0] = '\0'; }
 
 const char* FormatStage::FormatIfDue(const ListingSettings& settings, ChannelRecords* records,
-                                     const platform::LocalDateTime& now, OutputFile* out) {
+                                     const platform::LocalDateTime& now, int64_t utc_now,
+                                     OutputFile* out) {
   char minute[sizeof last_minute_];
   snprintf(minute, sizeof minute, "%02d%02d", now.hour, now.minute);
   if (strcmp(minute, last_minute_) != 0) {
     CopyText(last_minute_, sizeof last_minute_, minute);
-    Format(settings, records, now, out);
+    Format(settings, records, now, utc_now, out);
   }
   return result_;
 }
 
 void FormatStage::Format(const ListingSettings& settings, ChannelRecords* records,
-                         const platform::LocalDateTime& now, OutputFile* out) {
+                         const platform::LocalDateTime& now, int64_t utc_now,
+                         OutputFile* out) {
   const int hhmm = now.hour * 100 + now.minute;
   // Ends the pass however it ends: complete only when it gets to the end.
   struct Pass {
@@ -121,6 +140,10 @@ void FormatStage::Format(const ListingSettings& settings, ChannelRecords* record
       // No data for a channel the layout shows: no slot is ready.
       CopyText(result_, kResultTextBytes, kNoListingText);
       return;
+    }
+    if (records->guide_records) {
+      slots[p] = FormatGuideSlot(p, record, records->row_spans[p], utc_now, records);
+      continue;
     }
     int d = DayDifference(record.c_str(), now.year, now.month, now.day);
     slots[p] = FormatSlot(p, record, d, hhmm, row_count, records);

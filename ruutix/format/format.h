@@ -8,6 +8,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "platform/clock.h"
 #include "ruutix/format/output_file.h"
@@ -31,14 +32,15 @@ class FormatStage {
   // last pass; returns the text of the last pass, valid until the next
   // call.
   const char* FormatIfDue(const ListingSettings& settings, ChannelRecords* records,
-                          const platform::LocalDateTime& now, OutputFile* out);
+                          const platform::LocalDateTime& now, int64_t utc_now, OutputFile* out);
 
-  // One pass: the records laid out at `now` into the text (or, with file
+  // One pass: the records laid out at `now` (the local time; guide records
+  // by `utc_now`, the same instant in UTC seconds) into the text (or, with file
   // output on, into `out` and its report into the text). A selected channel
   // without a record stops the pass with an error text and no slot ready;
   // otherwise every slot is ready after it.
   void Format(const ListingSettings& settings, ChannelRecords* records,
-              const platform::LocalDateTime& now, OutputFile* out);
+              const platform::LocalDateTime& now, int64_t utc_now, OutputFile* out);
 
   // The next FormatIfDue runs a pass whatever the minute (test programs).
   void ForgetLastMinute();

@@ -29,14 +29,16 @@ ProgressBar::ProgressBar() {
 }
 
 const char* ProgressBar::Answer(const ChannelRecords& records, const char* tag,
-                                const platform::LocalDateTime& now) {
+                                const platform::LocalDateTime& now, int64_t utc_now) {
   int p = records.tags.SlotOfTag(tag);
   if (p == 0) return kUnknownTagAnswer;
   std::atomic<int32_t>& last = last_percent_[p];
   int32_t start = 0, end = 0;
   if (!records.ReadTimes(p, &start, &end)) return AnswerText(last.load(std::memory_order_relaxed));
 
-  double percent = ProgressPercent(start, end, ProgressNow(now.hour, now.minute, now.second));
+  double percent = records.guide_records
+                       ? GuidePercent(start, end, utc_now - kGuideTimeEpoch)
+                       : ProgressPercent(start, end, ProgressNow(now.hour, now.minute, now.second));
   // Rounded as "%3.0f" rounds: to the nearest, a tie to the even number.
   int32_t whole = static_cast<int32_t>(nearbyint(percent));  // [0, 100]
   last.store(whole, std::memory_order_relaxed);

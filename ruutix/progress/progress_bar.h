@@ -27,9 +27,10 @@ class ProgressBar {
   // The answer for `tag` at `now` (never null; valid until the calling
   // thread calls again): "0" for an unknown tag or before the slot's first
   // percentage; else the percentage, right-aligned in three characters. A
-  // slot that is not ready keeps its last answer.
+  // slot that is not ready keeps its last answer. Guide records take the
+  // instant `utc_now` (UTC seconds), the site's the local time `now`.
   const char* Answer(const ChannelRecords& records, const char* tag,
-                     const platform::LocalDateTime& now);
+                     const platform::LocalDateTime& now, int64_t utc_now);
 
  private:
   // Whole, 0 to 100; -1 before the first. The progress bar is its only

@@ -1,5 +1,6 @@
 #include "ruutix/progress/progress_percent.h"
 
+#include "ruutix/refresh/channel_records.h"
 #include "ruutix/refresh/record_format.h"
 
 namespace ruutix {
@@ -40,6 +41,14 @@ double ProgressPercent(int start, int end, double now) {
   double elapsed = MinutesBetween(a, now);
   if (elapsed == 0 || span == 0) return 0;
   return 100 / (span / elapsed);
+}
+
+double GuidePercent(int32_t start, int32_t end, int64_t now) {
+  if (start == kNotOnAir || end == kNotOnAir || end <= start || now <= start) return 0;
+  if (now >= end) return 100;
+  const double length = static_cast<double>(end) - start;  // seconds, > 0
+  const double elapsed = static_cast<double>(now - start);  // (0, length)
+  return 100 / (length / elapsed);
 }
 
 }  // namespace ruutix

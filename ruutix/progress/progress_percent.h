@@ -2,6 +2,8 @@
 // or the sentinels' times -999 and 9999) and the time now.
 #pragma once
 
+#include <stdint.h>
+
 namespace ruutix {
 
 // Minutes from x to a later y, both hours * 100 + minutes; y may lie
@@ -15,6 +17,13 @@ double MinutesBetween(double x, double y);
 // between the end and the next day's start counts as after the end when it
 // is nearer the end. So the result always lies in [0, 100].
 double ProgressPercent(int start, int end, double now);
+
+// Guide mode: percent of the way from `start` to `end` at `now`, all in
+// seconds from kGuideTimeEpoch (ruutix/refresh/channel_records.h): elapsed
+// over length in real seconds, so a clock change inside the programme
+// changes nothing. 0 when nothing is on air (kNotOnAir), before the start
+// and at it; 100 from the end on. Always in [0, 100].
+double GuidePercent(int32_t start, int32_t end, int64_t now);
 
 // The time now in the form ProgressPercent takes.
 double ProgressNow(int hour, int minute, int second);

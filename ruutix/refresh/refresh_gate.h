@@ -1,7 +1,7 @@
 // When the refresh stage runs: at the first call after load, six hours
 // after a refresh in which every page came whole, 15 minutes after one in
 // which a page failed, and at once when the clock has been set back past
-// the last refresh.
+// the last refresh; sooner when the last refresh set a deadline (DueBy).
 #pragma once
 
 #include <stdint.h>
@@ -16,6 +16,12 @@ class RefreshGate {
   // How the refresh begun went: sets the interval until the next.
   void End(bool every_page_whole);
 
+  // The next refresh is due at `deadline` (a UTC file time) at the latest,
+  // if the interval has not run out before: a record that could not hold
+  // every programme must be refreshed before its last one ends. Cleared
+  // when a refresh begins.
+  void DueBy(uint64_t deadline);
+
   int32_t interval_minutes() const { return interval_minutes_; }
   // The next call is due whatever the clock says (test programs).
   void MakeDue() { last_refresh_ = 0; }
@@ -23,6 +29,7 @@ class RefreshGate {
  private:
   uint64_t last_refresh_ = 0;  // UTC file time; 0 before the first
   int32_t interval_minutes_ = 360;
+  uint64_t due_by_ = 0;  // UTC file time; 0 for none
 };
 
 }  // namespace ruutix

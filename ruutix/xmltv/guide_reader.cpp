@@ -187,7 +187,14 @@ void GuideReader::BeginProgramme(const platform::XmlAttribute* attributes, size_
   if (!ParseGuideTime(Attribute(attributes, count, "start"), &start)) return;
   if (!channel.has_start || start > channel.last_start) channel.last_start = start;
   channel.has_start = true;
-  if (start < keep_from_ || start >= keep_until_) return;
+  if (start >= keep_until_) {
+    // Of the programmes after the window only the first is kept: what
+    // follows a gap that reaches past the window.
+    if (start >= channel.first_start_after) return;
+    channel.first_start_after = start;
+  } else if (start < keep_from_) {
+    return;
+  }
   if (kept_count_ >= kMaxKeptProgrammes) {
     too_many_ = true;
     return;

@@ -1,6 +1,7 @@
 // The XML events of a guide turned into what the records need, as the
 // guide streams by: the channels that the map gives a selected slot, and
-// those channels' programmes that start inside a time window. Nothing else
+// those channels' programmes that start inside a time window, with the
+// first one after it. Nothing else
 // is kept, so memory grows with the programmes kept, not with the guide.
 //
 // Channels: a map line's tag gets the first channel whose id or display
@@ -61,6 +62,10 @@ struct GuideChannel {
   std::vector<GuideProgramme> programmes;  // in the guide's order
   bool has_start = false;
   int64_t last_start = 0;  // the latest start of all its programmes
+  // The earliest start at or after the window's end (INT64_MAX: none). The
+  // programme of that start is kept too (and perhaps, in a guide out of
+  // order, some later ones, which the records drop).
+  int64_t first_start_after = INT64_MAX;
 };
 
 class GuideReader : public platform::XmlEventHandler {

@@ -16,23 +16,13 @@ const char kUntitled[] = "(nimet\xF6n)";
 namespace {
 
 const int kDayStartMinute = 5 * 60;
+// The room a guide record has: that of a site record's two days.
+const size_t kGuideRecordBytes = 2 * kRecordPartBytes;
 const int64_t kDefaultLengthSeconds = 30 * 60;
 const char kEndTitle[] = "-";
 
 int64_t AsUtc(int year, int month, int day, int hour, int minute, int second) {
   return civil::DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-}
-
-// A programme's shown time: local start to the minute.
-struct LocalStart {
-  platform::LocalDateTime local;
-  int64_t tv_day;
-};
-
-bool LocalOf(int64_t utc, UtcToLocalFn to_local, LocalStart* out) {
-  if (!to_local(utc, &out->local)) return false;
-  out->tv_day = TvDayOf(out->local);
-  return true;
 }
 
 // The text a guide's title or link takes in a record: '&' as
@@ -55,13 +45,49 @@ std::string RecordText(const std::string& text, bool title, size_t capacity) {
   return out;
 }
 
-struct Row {
-  char key[8];
-  char time[8];
-  std::string title;
-  std::string link;
-  bool programme = true;  // false: the row "-" after the guide's last
+// One row to be: a programme, or the "-" row at the end of one.
+struct Entry {
+  GuideRowSpan span;
+  const GuideProgramme* programme;  // null for a "-" row
 };
+
+// A channel's entries in time order, from its first programme to the row
+// after its last (or to the next start beyond the reader's window).
+void ChannelEntries(const GuideChannel& channel, std::vector<Entry>* entries) {
+  // Start order; of equal starts the first in the guide.
+  std::vector<const GuideProgramme*> kept;
+  kept.reserve(channel.programmes.size());
+  for (const GuideProgramme& p : channel.programmes) kept.push_back(&p);
+  std::stable_sort(kept.begin(), kept.end(), [](const GuideProgramme* a, const GuideProgramme* b) {
+    return a->start < b->start;
+  });
+  kept.erase(std::unique(kept.begin(), kept.end(),
+                         [](const GuideProgramme* a, const GuideProgramme* b) {
+                           return a->start == b->start;
+                         }),
+             kept.end());
+  // Past the window only its first programme is known to follow at once.
+  while (!kept.empty() && kept.back()->start > channel.first_start_after) kept.pop_back();
+  entries->clear();
+  entries->reserve(2 * kept.size() + 1);
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const GuideProgramme& p = *kept[i];
+    const bool has_next = i + 1 < kept.size();
+    const int64_t next = has_next ? kept[i + 1]->start : 0;
+    const bool has_stop = p.stop != kNoStop && p.stop > p.start;
+    int64_t end = has_stop ? p.stop : has_next ? next : p.start + kDefaultLengthSeconds;
+    if (has_next && next < end) end = next;
+    entries->push_back({{p.start, end, true}, &p});
+    if (has_next && end < next) entries->push_back({{end, next, false}, nullptr});
+  }
+  // The guide's last programme: "-" from its end on. (A programme past the
+  // window that others follow ends the entries without it; refreshes come
+  // long before its time.)
+  if (!kept.empty() && kept.back()->start == channel.last_start) {
+    const int64_t end = entries->back().span.end;
+    entries->push_back({{end, kLatestInstant, false}, nullptr});
+  }
+}
 
 }  // namespace
 
@@ -91,104 +117,76 @@ void KeepWindow(int64_t tv_day, UtcToLocalFn to_local, int64_t* from, int64_t* u
   *until = UtcOfLocal(last.year, last.month, last.day, 0, 0, to_local);
 }
 
-bool GuideRecords::Build(const GuideChannel* channel, int64_t tv_day,
-                         const ListingSettings& settings, UtcToLocalFn to_local,
-                         std::string* record) {
+void GuideWindow(int64_t now, int64_t* from, int64_t* until) {
+  *from = now - 2 * 86400;
+  *until = now + 3 * 86400;
+}
+
+bool GuideRecords::Build(const GuideChannel* channel, int64_t now, const ListingSettings& settings,
+                         UtcToLocalFn to_local, std::string* record,
+                         std::vector<GuideRowSpan>* spans, int64_t* refresh_by) {
   row_template_.Use(settings.row_template);
-  std::vector<Row> days[2];
-  if (channel) {
-    // Start order; of equal starts the first in the guide.
-    std::vector<const GuideProgramme*> kept;
-    kept.reserve(channel->programmes.size());
-    for (const GuideProgramme& p : channel->programmes) kept.push_back(&p);
-    std::stable_sort(kept.begin(), kept.end(), [](const GuideProgramme* a, const GuideProgramme* b) {
-      return a->start < b->start;
-    });
-    kept.erase(std::unique(kept.begin(), kept.end(),
-                           [](const GuideProgramme* a, const GuideProgramme* b) {
-                             return a->start == b->start;
-                           }),
-               kept.end());
-    int64_t day_start[2];
-    for (int d = 0; d < 2; ++d) {
-      civil::Date date = civil::CivilFromDays(tv_day + d);
-      day_start[d] = UtcOfLocal(date.year, date.month, date.day, 5, 0, to_local);
-    }
-    for (size_t i = 0; i < kept.size(); ++i) {
-      const GuideProgramme& p = *kept[i];
-      bool has_stop = p.stop != kNoStop && p.stop > p.start;
-      int64_t stop = has_stop ? p.stop : (i + 1 < kept.size() ? kept[i + 1]->start : kNoStop);
-      int64_t ends = stop != kNoStop ? stop : p.start + kDefaultLengthSeconds;
-      LocalStart start;
-      if (!LocalOf(p.start, to_local, &start)) continue;
-      for (int d = 0; d < 2; ++d) {
-        if (start.tv_day != tv_day + d && !(p.start < day_start[d] && day_start[d] < ends))
-          continue;
-        Row row;
-        snprintf(row.time, sizeof row.time, "%02d:%02d", start.local.hour, start.local.minute);
-        snprintf(row.key, sizeof row.key, "%02d%02d", start.local.hour, start.local.minute);
-        row.title = RecordText(p.title.empty() ? std::string(kUntitled) : p.title, true,
-                               kTitleTextBytes);
-        const std::string& url = !p.url.empty() ? p.url : channel->url;
-        row.link = "%l" + RecordText(url, false, kLinkTextBytes - 2);
-        days[d].push_back(row);
-      }
-    }
-    if (!kept.empty()) {
-      const GuideProgramme& last = *kept.back();
-      LocalStart end;
-      if (last.stop != kNoStop && last.stop > last.start && channel->has_start &&
-          channel->last_start == last.start && LocalOf(last.stop, to_local, &end) &&
-          end.tv_day >= tv_day && end.tv_day <= tv_day + 1) {
-        Row row;
-        snprintf(row.time, sizeof row.time, "%02d:%02d", end.local.hour, end.local.minute);
-        snprintf(row.key, sizeof row.key, "%02d%02d", end.local.hour, end.local.minute);
-        row.title = kEndTitle;
-        row.link = "%l";
-        row.programme = false;
-        days[end.tv_day - tv_day].push_back(row);
-      }
-    }
-  }
+  std::vector<Entry> entries;
+  if (channel) ChannelEntries(*channel, &entries);
+  // The rows from the one on air now on: those that have not ended.
+  size_t first = 0;
+  while (first < entries.size() && entries[first].span.end <= now) ++first;
 
   char sentinel[kRowTextBytes];
   row_template_.Fill({"", kSentinelTitle, "%l"}, sentinel, scratch_);
-  const size_t sentinel_length = strlen(sentinel);
-  const size_t closing = kRowTimeLength + sentinel_length + kRowMarkLength;
-  civil::Date date = civil::CivilFromDays(tv_day);
+  const size_t closing = kRowTimeLength + strlen(sentinel) + kRowMarkLength;
+  platform::LocalDateTime today{};
+  to_local(now, &today);
   char day_key[16];
-  snprintf(day_key, sizeof day_key, "%02d%02d%02d", static_cast<int>(date.year % 100), date.month,
-           date.day);
+  snprintf(day_key, sizeof day_key, "%02d%02d%02d", today.year % 100, today.month, today.day);
 
   record->clear();
+  spans->clear();
+  *record += day_key;
+  *record += kRowMark;
+  *record += kBeforeTimeText;
+  *record += sentinel;
+  *record += kRowMark;
+  const int64_t held_from = first < entries.size() ? entries[first].span.start : kLatestInstant;
+  spans->push_back({kEarliestInstant, held_from, false});
+
   bool any = false;
-  for (int d = 0; d < 2; ++d) {
-    // Each day's part has the room a scraped page's part has.
-    std::string part;
-    if (d == 0) {
-      part = day_key;
-      part += kRowMark;
-      part += kBeforeTimeText;
-      part += sentinel;
-      part += kRowMark;
+  int64_t held_until = held_from;
+  for (size_t i = first; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    platform::LocalDateTime local;
+    if (!to_local(e.span.start, &local)) break;  // beyond what the system converts
+    char time[8], key[8];
+    snprintf(time, sizeof time, "%02d:%02d", local.hour, local.minute);
+    snprintf(key, sizeof key, "%02d%02d", local.hour, local.minute);
+    if (e.programme) {
+      const GuideProgramme& p = *e.programme;
+      std::string title =
+          RecordText(p.title.empty() ? std::string(kUntitled) : p.title, true, kTitleTextBytes);
+      const std::string& url = !p.url.empty() ? p.url : channel->url;
+      std::string link = "%l" + RecordText(url, false, kLinkTextBytes - 2);
+      row_template_.Fill({time, title.c_str(), link.c_str()}, row_, scratch_);
+    } else {
+      row_template_.Fill({time, kEndTitle, "%l"}, row_, scratch_);
     }
-    const size_t reserve = d == 1 ? closing : 0;
-    for (const Row& row : days[d]) {
-      row_template_.Fill({row.time, row.title.c_str(), row.link.c_str()}, row_, scratch_);
-      size_t length = kRowTimeLength + strlen(row_) + kRowMarkLength;
-      if (part.size() + length + reserve > kRecordPartBytes - 1) break;
-      part += row.key;
-      part += row_;
-      part += kRowMark;
-      any = any || row.programme;
+    const size_t length = kRowTimeLength + strlen(row_) + kRowMarkLength;
+    if (record->size() + length + closing > kGuideRecordBytes - 1) {
+      // Full: the next refresh comes before the last row held ends.
+      const int64_t by = std::max(spans->back().start, now + 60);
+      if (by < *refresh_by) *refresh_by = by;
+      break;
     }
-    if (d == 1) {
-      part += kAfterTimeText;
-      part += sentinel;
-      part += kRowMark;
-    }
-    *record += part;
+    *record += key;
+    *record += row_;
+    *record += kRowMark;
+    spans->push_back(e.span);
+    held_until = e.span.end;
+    any = true;
   }
+  *record += kAfterTimeText;
+  *record += sentinel;
+  *record += kRowMark;
+  spans->push_back({held_until, kLatestInstant, false});
   return any;
 }
 

@@ -1,14 +1,16 @@
-// The channel records of the two TV days served, built from the programmes
-// a guide reader kept: the same rows, in the same order, as the listings
-// site's pages of those days give through the scrape.
+// The channel record of a guide's channel as held from a refresh on: its
+// programmes by instants, each row with the span of time it stands for
+// (ruutix/refresh/channel_records.h), so that the formatting pass finds
+// the programme on air by the instant, whatever the hour or the date.
 //
-// A TV day runs from 05:00 to 05:00 local time. A day's rows are the
-// programme on air at its 05:00 (it began before and ends after), then the
-// programmes that start in it, in start order; of programmes of one channel
-// with the same start only the first in the guide counts. A programme ends
-// at its stop, else at the next programme's start, else 30 minutes after
-// its start. The guide's last programme of a channel, when it has a stop,
-// is followed by a row "-" at its stop.
+// A channel's programmes in start order; of equal starts the first in the
+// guide counts, and a stop not after its start counts as none. A programme
+// ends at the earlier of its stop and the next programme's start; without
+// a stop at the next start; the channel's last one without a stop 30
+// minutes after its start. Where a programme ends before the next begins,
+// and after the last one, a row "HH:MM -" at its end stands for the time
+// until the next start (after the last: for ever). Rows show the local
+// start time by the zone's rules at that instant.
 #pragma once
 
 #include <stdint.h>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "ruutix/refresh/channel_records.h"
 #include "ruutix/refresh/listing_settings.h"
 #include "ruutix/refresh/row_template.h"
 #include "ruutix/xmltv/guide_reader.h"
@@ -40,13 +43,23 @@ int64_t TvDayOf(const platform::LocalDateTime& now);
 // next one's start.
 void KeepWindow(int64_t tv_day, UtcToLocalFn to_local, int64_t* from, int64_t* until);
 
+// The UTC window of starts a reader keeps for a refresh at `now`: two days
+// back (a programme on air began in it) to three days on.
+void GuideWindow(int64_t now, int64_t* from, int64_t* until);
+
 class GuideRecords {
  public:
-  // The record of a channel (null: no channel feeds the slot) for TV days
-  // `tv_day` and the next, with the rows the settings' template makes.
-  // Returns whether the record holds a programme row.
-  bool Build(const GuideChannel* channel, int64_t tv_day, const ListingSettings& settings,
-             UtcToLocalFn to_local, std::string* record);
+  // The record of a channel (null: no channel feeds the slot) at `now`
+  // (UTC seconds): the rows from the one on air at `now` on, with the
+  // rows the settings' template makes, one span per row. When not every
+  // row fits, the rows held stop at the record's room and *refresh_by
+  // becomes the instant by which the next refresh must come (the last
+  // held row's start, at least a minute on); otherwise it is left as it
+  // is. Returns whether the record holds a row of the guide's (a programme,
+  // or the "-" after one).
+  bool Build(const GuideChannel* channel, int64_t now, const ListingSettings& settings,
+             UtcToLocalFn to_local, std::string* record, std::vector<GuideRowSpan>* spans,
+             int64_t* refresh_by);
 
  private:
   RowTemplate row_template_;

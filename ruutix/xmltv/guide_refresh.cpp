@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <utility>
+#include <vector>
 
 #include "platform/file_source.h"
 #include "platform/guide_download.h"
@@ -50,22 +51,22 @@ std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source, bool* 
 }
 
 bool GuideRefresh::Refresh(const ListingSettings& settings, ChannelRecords* records,
-                           platform::LocalNowFn local_clock) {
+                           platform::UtcNowFn utc_clock) {
   // Nothing is opened when nothing is to be read.
   if (!AnySelected(settings, *records)) return true;
   if (!map_ok_) return false;
-  return RefreshFrom(OpenGuideSource(source_.c_str()), settings, records, local_clock);
+  return RefreshFrom(OpenGuideSource(source_.c_str()), settings, records, utc_clock);
 }
 
 bool GuideRefresh::RefreshFrom(std::unique_ptr<platform::ByteSource> raw,
                                const ListingSettings& settings, ChannelRecords* records,
-                               platform::LocalNowFn local_clock) {
+                               platform::UtcNowFn utc_clock) {
   if (!AnySelected(settings, *records)) return true;  // nothing to read for
   if (!map_ok_) return false;
 
-  const int64_t tv_day = TvDayOf(local_clock());
+  const int64_t now = platform::UnixSecondsOfFileTime(utc_clock());
   int64_t keep_from, keep_until;
-  KeepWindow(tv_day, to_local, &keep_from, &keep_until);
+  GuideWindow(now, &keep_from, &keep_until);
 
   std::unique_ptr<platform::ByteSource> bytes = OpenGuideBytes(std::move(raw));
   if (!bytes) return false;
@@ -79,18 +80,26 @@ bool GuideRefresh::RefreshFrom(std::unique_ptr<platform::ByteSource> raw,
   // Built aside, put in place only when some channel has programmes. A
   // slot whose channel the guide no longer holds keeps the rows it holds.
   std::string built[kSlotCount];
+  std::vector<GuideRowSpan> spans[kSlotCount];
+  int64_t refresh_by = kLatestInstant;
   bool keep[kSlotCount] = {};
   bool any = false;
   for (int p = 1; p <= records->tags.LastSlot(); ++p) {
     if (!settings.channels.selected[p]) continue;
     const GuideChannel* channel = reader->ChannelOfSlot(p);
+    // A channel the guide no longer holds keeps the rows read before.
     keep[p] = !channel && !records->record[p].empty();
     if (keep[p]) continue;
-    any = builder_.Build(channel, tv_day, settings, to_local, &built[p]) || any;
+    any = builder_.Build(channel, now, settings, to_local, &built[p], &spans[p], &refresh_by) ||
+          any;
   }
   if (!any) return false;
-  for (int p = 1; p < kSlotCount; ++p)
-    if (!keep[p]) records->record[p].swap(built[p]);
+  for (int p = 1; p < kSlotCount; ++p) {
+    if (keep[p]) continue;
+    records->record[p].swap(built[p]);
+    records->row_spans[p].swap(spans[p]);
+  }
+  refresh_by_ = refresh_by;
   return true;
 }
 

@@ -1,8 +1,8 @@
 // The refresh stage in guide mode: one streamed read of the guide (a file
 // or an http(s) URL, gzipped or not) rebuilds the records of the selected
-// slots for the current TV day and the next. A source that cannot be read,
+// slots from the refresh's instant on. A source that cannot be read,
 // fetched or parsed, a map that could not be read, or a guide in which no
-// selected channel has a programme in those days fails the refresh and
+// selected channel has a programme from then on fails the refresh and
 // leaves every record as it was.
 #pragma once
 
@@ -41,11 +41,15 @@ class GuideRefresh {
   GuideRefresh(const char* source, const ChannelMap& map, bool map_ok);
 
   bool Refresh(const ListingSettings& settings, ChannelRecords* records,
-               platform::LocalNowFn local_clock);
+               platform::UtcNowFn utc_clock);
   // The same from the raw bytes of a source already opened (null: the
   // source could not be opened).
   bool RefreshFrom(std::unique_ptr<platform::ByteSource> raw, const ListingSettings& settings,
-                   ChannelRecords* records, platform::LocalNowFn local_clock);
+                   ChannelRecords* records, platform::UtcNowFn utc_clock);
+
+  // The UTC seconds by which the next refresh must come, set by the last
+  // refresh that put records in place (kLatestInstant: no such need).
+  int64_t refresh_by() const { return refresh_by_; }
 
   const std::string& source() const { return source_; }
   const ChannelMap& map() const { return map_; }
@@ -59,6 +63,7 @@ class GuideRefresh {
   ChannelMap map_;
   bool map_ok_;
   GuideRecords builder_;
+  int64_t refresh_by_ = kLatestInstant;
 };
 
 }  // namespace ruutix

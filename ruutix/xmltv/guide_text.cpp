@@ -48,6 +48,7 @@ void GuideText::Clear() {
   text_[0] = '\0';
   length_ = 0;
   blank_pending_ = false;
+  full_ = false;
   has_non_blank_ = false;
   partial_ = 0;
   partial_needed_ = 0;
@@ -55,24 +56,24 @@ void GuideText::Clear() {
 
 void GuideText::Put(uint32_t code) {
   if (!IsUnicodeBlank(code)) has_non_blank_ = true;
+  if (full_) return;
   char bytes[4];
   size_t n = Cp1252Of(code, bytes);
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (IsBlank(c)) {
-      blank_pending_ = length_ > 0;
-      continue;
-    }
-    size_t need = blank_pending_ ? 2 : 1;
-    if (length_ + need >= kCapacity) {
-      // Full: the rest is cut.
-      blank_pending_ = false;
-      continue;
-    }
-    if (blank_pending_) text_[length_++] = ' ';
-    blank_pending_ = false;
-    text_[length_++] = static_cast<char>(c);
+  if (n == 1 && IsBlank(static_cast<unsigned char>(bytes[0]))) {
+    blank_pending_ = length_ > 0;
+    return;
   }
+  // A letter goes in whole or not at all, and once one did not fit nothing
+  // after it does: the text is cut there.
+  const size_t need = (blank_pending_ ? 1 : 0) + n;
+  if (length_ + need >= kCapacity) {
+    full_ = true;
+    blank_pending_ = false;
+    return;
+  }
+  if (blank_pending_) text_[length_++] = ' ';
+  blank_pending_ = false;
+  for (size_t i = 0; i < n; ++i) text_[length_++] = bytes[i];
   text_[length_] = '\0';
 }
 

@@ -1,7 +1,7 @@
 // A guide's text as a listing row shows it: UTF-8, given in pieces, becomes
 // Windows-1252 (a character Windows-1252 lacks becomes its letter without
 // marks, or "?"), every run of blanks and line breaks one blank, none at
-// either end, cut at the capacity.
+// either end, cut at the capacity before a whole letter.
 #pragma once
 
 #include <stddef.h>
@@ -34,6 +34,7 @@ class GuideText {
   char text_[kCapacity];
   size_t length_;
   bool blank_pending_;
+  bool full_;  // a letter did not fit: nothing more is taken
   bool has_non_blank_;
   uint32_t partial_;    // the code point of a sequence not yet complete
   int partial_needed_;  // its continuation bytes still to come

@@ -99,7 +99,7 @@ TEST(ConcurrencyTest, ProgressBarDuringFormattingPasses) {
   }
   // The records read as meant: one pass at each time leaves those times.
   for (bool a : {true, false}) {
-    listing->format.Format(settings, &listing->records, a ? kPassA : kPassB,
+    listing->format.Format(settings, &listing->records, a ? kPassA : kPassB, 0,
                            &listing->output_file);
     for (int p = 1; p <= kSlots; ++p) {
       SlotTimes t = TimesOf(p);
@@ -118,7 +118,7 @@ TEST(ConcurrencyTest, ProgressBarDuringFormattingPasses) {
     for (long n = 0; !done.load(); ++n) {
       int p = 1 + static_cast<int>((n * stride) % kSlots);
       const char* answer =
-          listing->progress.Answer(listing->records, ruutix::kChannelTable[p], kMeterTime);
+          listing->progress.Answer(listing->records, ruutix::kChannelTable[p], kMeterTime, 0);
       std::string text = answer;
       if (allowed[p].count(text) == 0) bad.fetch_add(1);
       if (text != "0") percentages.fetch_add(1);
@@ -129,7 +129,7 @@ TEST(ConcurrencyTest, ProgressBarDuringFormattingPasses) {
   };
   std::thread first(meter, 1), second(meter, 7);
   for (int pass = 0; pass < 4000; ++pass) {
-    listing->format.Format(settings, &listing->records, pass % 2 ? kPassB : kPassA,
+    listing->format.Format(settings, &listing->records, pass % 2 ? kPassB : kPassA, 0,
                            &listing->output_file);
     // Between two passes the meters read too.
     for (long seen = calls.load(); calls.load() < seen + 8;) std::this_thread::yield();

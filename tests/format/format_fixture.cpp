@@ -28,7 +28,7 @@ void FormatFixture::SetRecord(int position, const std::string& record) {
 }
 
 std::string FormatFixture::CallAt(const TestTime& t) {
-  return listing_->format.FormatIfDue(listing_->settings, &listing_->records, t,
+  return listing_->format.FormatIfDue(listing_->settings, &listing_->records, t, 0,
                                       &listing_->output_file);
 }
 
@@ -38,7 +38,7 @@ std::string FormatFixture::PassAt(const TestTime& t) {
 }
 
 std::string FormatFixture::ProgressAt(const char* tag, const TestTime& t) {
-  return listing_->progress.Answer(listing_->records, tag, t);
+  return listing_->progress.Answer(listing_->records, tag, t, 0);
 }
 
 bool FormatFixture::AllReady() const {

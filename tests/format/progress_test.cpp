@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ruutix/progress/progress_percent.h"
+#include "ruutix/refresh/channel_records.h"
 #include "tests/format/format_fixture.h"
 
 namespace format_test {
@@ -21,6 +22,28 @@ TEST(MinutesBetweenTest, HoursHaveSixtyMinutes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + " .. " + std::to_string(c.y));
     EXPECT_NEAR(c.minutes, ruutix::MinutesBetween(c.x, c.y), 1e-9);
+  }
+}
+
+// Guide mode: seconds from the epoch of the guide's times.
+TEST(GuidePercentTest, RealSecondsOfTheProgrammeOnAir) {
+  const int32_t kNone = ruutix::kNotOnAir;
+  struct Case {
+    const char* note;
+    int32_t start, end;
+    int64_t now;
+    double percent;
+  } cases[] = {
+      {"a quarter", 1000, 2800, 1450, 25},
+      {"a second in", 1000, 2800, 1001, 100.0 / 1800},
+      {"at the start", 1000, 2800, 1000, 0},
+      {"before the start (a clock set back)", 1000, 2800, 900, 0},
+      {"at the end, before the next pass", 1000, 2800, 2800, 100},
+      {"nothing on air", kNone, kNone, 1450, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_NEAR(c.percent, ruutix::GuidePercent(c.start, c.end, c.now), 1e-9);
   }
 }
 

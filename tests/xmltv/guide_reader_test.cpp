@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "civil/civil_date.h"
 #include "gtest/gtest.h"
 #include "platform/xml_events.h"
 #include "tests/support/memory_source.h"
@@ -76,6 +77,24 @@ TEST(GuideText, Windows1252OneLine) {
   }
 }
 
+TEST(GuideText, CutAtItsRoomAfterAWholeLetter) {
+  const std::string x509(509, 'x'), x510(510, 'x');
+  struct Case {
+    std::string utf8;
+    std::string shown;
+  } cases[] = {
+      {x510 + " ke", x510},                            // the blank and "k" do not fit, nor "e"
+      {x509 + "\xEF\xAC\x81" "lm", x509 + "fi"},       // a ligature of two letters fits whole
+      {x510 + "\xEF\xAC\x81" "e", x510},              // it does not fit: nothing after it
+      {x510 + "y" + "z", x510 + "y"},                  // the room: 511 letters
+  };
+  for (const Case& c : cases) {
+    ruutix::GuideText text;
+    text.Append(c.utf8.data(), c.utf8.size());
+    EXPECT_EQ(c.shown, text.text()) << c.utf8.substr(505);
+  }
+}
+
 TEST(ChannelMap, LinesAndBadLines) {
   ruutix::ChannelMap map;
   const char good[] = "\xEF\xBB\xBF# comment\n[yle1]\tYleTV1.fi| Yle TV1 \n\n[kutonen]\tKutonen\r\n";
@@ -106,7 +125,7 @@ TEST(ChannelMap, LinesAndBadLines) {
 // A whole refresh: the listing at 2026-03-28 21:00 Helsinki time (UTC+2).
 const platform::LocalDateTime kNow{2026, 3, 28, 21, 0, 0};
 platform::LocalDateTime LocalNow() { return kNow; }
-uint64_t UtcNow() { return 134190000000000000ull; }
+uint64_t UtcNow() { return 134191980000000000ull; }  // the same instant
 
 // Helsinki's rules, for the tests' own clock: +2, +3 from the last Sunday
 // of March 01:00 UTC to the last Sunday of October 01:00 UTC (2026: 29
@@ -349,12 +368,75 @@ TEST(GuideRefresh, AChannelTheGuideLostKeepsItsRows) {
 // A title just under the cap on a run without markup (1 MiB) is cut at the
 // row's room; one over it fails the refresh (BadSourcesFailAndRetryIn15Minutes).
 TEST(GuideRefresh, MegabyteTitleIsCutAtTheRowsRoom) {
-  std::string guide = "<tv><programme start=\"20260328183000\" channel=\"YleTV1.fi\"><title>" +
+  // On air at 21:00 (no stop: 30 minutes).
+  std::string guide = "<tv><programme start=\"20260328184500\" channel=\"YleTV1.fi\"><title>" +
                       std::string(1000000, 'x') + "</title></programme></tv>";
   Refresh r = RunGuide(WriteFile("long.xml", guide), "[yle1]");
   EXPECT_EQ(360, r.interval);
-  EXPECT_EQ(0u, r.listing.find("20:30 xxxx"));
+  EXPECT_EQ(0u, r.listing.find("20:45 xxxx"));
   EXPECT_LT(r.listing.size(), 1200u);
+}
+
+// The clock of a listing that a test moves: UTC seconds, Helsinki time.
+int64_t g_moving_utc = 0;
+uint64_t MovingUtc() { return platform::FileTimeOfUnixSeconds(g_moving_utc); }
+platform::LocalDateTime MovingLocal() {
+  platform::LocalDateTime local;
+  HelsinkiOf(g_moving_utc, &local);
+  return local;
+}
+
+// Ten-second programmes with 300-letter titles for eight hours: more than
+// a record holds before the next refresh six hours on. However full it
+// is, the programme on air is right, and the next refresh comes before
+// the last programme held ends.
+TEST(GuideRefresh, AFullRecordIsRefreshedBeforeItsLastProgrammeEnds) {
+  const int64_t from = 1774720800;  // 2026-03-28 18:00 UTC (20:00 in Helsinki)
+  const int kLength = 10;
+  std::string guide = "<tv>";
+  const std::string title(300, 'T');
+  for (int i = 0; i < 8 * 3600 / kLength; ++i) {
+    const int64_t t = from + i * kLength;
+    const civil::Date day = civil::CivilFromDays(t / 86400);
+    char start[64];
+    snprintf(start, sizeof start, "%04d%02d%02d%02d%02d%02d +0000", static_cast<int>(day.year),
+             day.month, day.day, static_cast<int>(t % 86400 / 3600),
+             static_cast<int>(t % 3600 / 60), static_cast<int>(t % 60));
+    guide += std::string("<programme start=\"") + start + "\" channel=\"YleTV1.fi\"><title>" +
+             std::to_string(i) + title + "</title></programme>";
+  }
+  guide += "</tv>";
+  auto listing = test_support::MakeListing("127.0.0.1:9");
+  listing->local_clock = &MovingLocal;
+  listing->utc_clock = &MovingUtc;
+  ruutix::ChannelMap map;
+  ASSERT_TRUE(map.Read(ruutix::kBuiltInChannelMap, ruutix::kBuiltInChannelMapLength));
+  listing->UseGuide(WriteFile("dense.xml", guide).c_str(), map, true);
+  listing->guide->to_local = &HelsinkiOf;
+  auto shown_at = [&](int64_t t) {
+    g_moving_utc = t;
+    return std::string(listing->Run("1", "e", "e", "[ohjelma]", "[yle1]"));
+  };
+  auto on_air = [&](int64_t t) { return std::to_string((t - from) / kLength) + title + "%b"; };
+
+  const int64_t first = from + 60 + 5;
+  EXPECT_EQ(on_air(first), shown_at(first));
+  const int64_t by = listing->guide->refresh_by();
+  const std::vector<ruutix::GuideRowSpan>& spans = listing->records.row_spans[1];
+  ASSERT_GT(spans.size(), 3u);
+  const ruutix::GuideRowSpan& last_held = spans[spans.size() - 2];
+  EXPECT_TRUE(last_held.on_air);  // not the "-" after the guide's last
+  EXPECT_LT(last_held.end, first + 6 * 3600);
+  EXPECT_GT(by, first);
+  EXPECT_LT(by, last_held.end);
+
+  // A minute before the deadline, with no refresh: the programme on air.
+  EXPECT_EQ(on_air(by - 61), shown_at(by - 61));
+  EXPECT_EQ(by, listing->guide->refresh_by());
+  // At it the guide is read again, from then on.
+  EXPECT_EQ(on_air(by), shown_at(by));
+  EXPECT_GT(listing->guide->refresh_by(), by);
+  EXPECT_EQ(by - (by - from) % kLength, listing->records.row_spans[1][1].start);
 }
 
 // Titles made mostly of two-byte letters, of lengths that move every piece

@@ -117,13 +117,6 @@ CASES = [
 ] + guides.CASES
 
 
-# ProgressBar reckons in the records' wall-clock minutes, in guide mode as in
-# site mode: while a programme runs across a change, its share is of the
-# wall-clock minutes (02:30-04:30 is 120 of them), not of the 60 that pass.
-WALL_CLOCK_PERCENT = {
-    "March: the programme across it, before": b" 24",  # 02:59: 29 of 120
-    "March: across it, after": b" 75",                  # 04:00: 90 of 120
-}
 
 
 def encoded(guide):
@@ -263,11 +256,11 @@ class GuideReadDirectly(unittest.TestCase):
         host.finish()
         return out
 
-    def assertShows(self, guide, when, got, percent=None):
+    def assertShows(self, guide, when, got):
         want = wanted(guide, when)
         listing, bars = got
         self.assertEqual(b"%b#%b".join(want[tag][0] for tag in guides.TAGS), listing)
-        self.assertEqual([percent or want[tag][1] for tag in guides.TAGS], bars)
+        self.assertEqual([want[tag][1] for tag in guides.TAGS], bars)
 
     def test_the_computation_agrees_with_rows_worked_by_hand(self):
         by_hand = [
@@ -287,8 +280,7 @@ class GuideReadDirectly(unittest.TestCase):
         for name, guide, when in CASES:
             with self.subTest(case=name, now=when):
                 self.use_source(self.write_guide(guide()))
-                self.assertShows(guide(), when, self.shown([when])[0],
-                                 WALL_CLOCK_PERCENT.get(name))
+                self.assertShows(guide(), when, self.shown([when])[0])
 
     def test_a_guide_at_an_http_url_and_through_a_redirect(self):
         guide = guides.feed_guide()
