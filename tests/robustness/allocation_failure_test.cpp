@@ -63,10 +63,12 @@ using refresh_test::ListingPage;
 using refresh_test::Programme;
 
 const char kHost[] = "site.test";
-// 2 March 2008 12:00 UTC as a file time; the listing's local time 21:00.
+// 2 March 2008 16:00 UTC as a file time; the listing's local time 21:00.
 uint64_t TestUtc() { return 128489472000000000ULL; }
 platform::LocalDateTime TestLocal() { return {2008, 3, 2, 21, 0, 0}; }
 
+// The site's evening in a zone five hours east, so that the programme of
+// 21:00 there is on air at the test's 16:00 UTC.
 std::string GuideOf(const char* title) {
   std::string guide =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n"
@@ -74,7 +76,7 @@ std::string GuideOf(const char* title) {
   for (int hour = 18; hour < 24; ++hour) {
     char line[256];
     snprintf(line, sizeof line,
-             "<programme start=\"20080302%02d0000\" stop=\"20080302%02d3000\" "
+             "<programme start=\"20080302%02d0000 +0500\" stop=\"20080302%02d3000 +0500\" "
              "channel=\"YleTV1.fi@SD\"><title lang=\"fi\">%s %d</title></programme>\n",
              hour, hour, title, hour);
     guide += line;
@@ -152,7 +154,8 @@ TEST_P(AllocationFailureTest, EveryAllocationOfARefreshFailingInTurn) {
   auto clean = Load();
   clean->RefreshIfDue("3", "e", "e", "", layout);
   const Records fresh(clean->records);
-  ASSERT_NE(std::string::npos, fresh.record[clean->records.tags.SlotOfTag(layout)].find("new 2"));
+  ASSERT_NE(std::string::npos, fresh.record[clean->records.tags.SlotOfTag(layout)].find("new 2"))
+      << fresh.record[clean->records.tags.SlotOfTag(layout)];
 
   size_t n = 1;
   size_t failed_refreshes = 0;

@@ -295,8 +295,9 @@ TEST(GuideBytes, PastTheLimitFailsAsTooLarge) {
 // Which channel a layout's tag gets when the guide's channels are made to
 // make the reader keep much: what it keeps is capped, what matches stays.
 TEST(GuideRefresh, ChannelsPastTheReadersCaps) {
+  // On air at 21:00 (no stop: 30 minutes).
   const std::string programme =
-      "<programme start=\"20260328183000\" channel=\"%s\"><title>%s</title></programme>\n";
+      "<programme start=\"20260328184500\" channel=\"%s\"><title>%s</title></programme>\n";
   auto channel = [](const std::string& id, const std::string& names) {
     return "<channel id=\"" + id + "\">" + names + "</channel>\n";
   };
@@ -315,18 +316,18 @@ TEST(GuideRefresh, ChannelsPastTheReadersCaps) {
     const char* shown;  // the first row, or "" for a failed refresh
     const char* note;
   } cases[] = {
-      {channel(id256, "<display-name>Yle TV1</display-name>") + show(id256, "A"), "20:30 A",
+      {channel(id256, "<display-name>Yle TV1</display-name>") + show(id256, "A"), "20:45 A",
        "an id of 256 bytes"},
       {channel(id257, "<display-name>Yle TV1</display-name>") + show(id257, "A"), "",
        "an id of 257 bytes is no channel"},
       {channel("x", unmatched + "<display-name>yle tv1</display-name>") + show("x", "A"),
-       "20:30 A", "the matching name after 1,000 others"},
+       "20:45 A", "the matching name after 1,000 others"},
       {channel("x", "<display-name>Yle TV1</display-name>") +
            channel("y", "<display-name>Yle TV1</display-name>") + show("y", "B") + show("x", "A"),
-       "20:30 A", "of two with the name, the first declared"},
+       "20:45 A", "of two with the name, the first declared"},
       {channel("YleTV1.fi@HD", "") + channel("z", "<display-name>YleTV1.fi</display-name>") +
            show("YleTV1.fi@HD", "A") + show("z", "B"),
-       "20:30 B", "a whole match before an id without its suffix"},
+       "20:45 B", "a whole match before an id without its suffix"},
   };
   for (const auto& c : cases) {
     const std::string guide = "<tv>\n" + c.guide + "</tv>\n";

@@ -29,9 +29,9 @@ HELSINKI = zoneinfo.ZoneInfo("Europe/Helsinki")
 UTC = datetime.timezone.utc
 PAGE_LIMIT = 614399   # the library's page buffer, less its terminating zero
 ROWS = 3
-# Whether the guide mode must show what the site path shows: true once the
-# guide mode finds the programme on air by instants.
-GUIDE_MODE_MUST_AGREE = False
+# Whether the guide mode must show what the site path shows (it finds the
+# programme on air by instants, as the pages are made to).
+GUIDE_MODE_MUST_AGREE = True
 
 PAGE_ONE = [("[yle1]", "YleTV1.fi"), ("[yle2]", "YleTV2.fi"), ("[mtv3]", "MTV3.fi"),
             ("[nelonen]", "Nelonen.fi"), ("[subtv]", "Sub.fi")]
@@ -267,8 +267,11 @@ class SitePathByInstants(unittest.TestCase):
                 if shown != expected:
                     wrong.append("%s:\n  site      %r\n  expected  %r" % (case.name, shown,
                                                                          expected))
+                # The guide mode meets the rules everywhere, also where a
+                # page cannot (shown_instead).
                 direct = run_host(build, {"XmltvSource": build.host_path(path)}, when, args)
-                if direct != shown:
+                rules = listing_at(case.guide, tags, now)
+                if direct != (shown if not case.shown_instead else rules):
                     guide_mode_differs.append("%s:\n  guide mode %r\n  site       %r"
                                               % (case.name, direct, shown))
         print("guide mode differs from the site path in %d of %d cases" %
