@@ -36,9 +36,13 @@ for t in $targets; do
     # old way took seconds) fails.
     timeout=10
     [ "$t" = page_scrape ] && timeout=3
+    # Guides may grow past the 1 MiB run cap, whose seeds are just beyond
+    # it (else libFuzzer stops at the largest seed).
+    max_len=""
+    [ "$t" = xmltv_guide ] && max_len="-max_len=1100000"
     # shellcheck disable=SC2086
     "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$work/" $dict "$work/corpus" \
+        -print_final_stats=1 -artifact_prefix="$work/" $dict $max_len "$work/corpus" \
         >"$work/log" 2>&1 &
     pids="$pids $!:$t"
 done
