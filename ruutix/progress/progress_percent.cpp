@@ -44,8 +44,10 @@ double ProgressPercent(int start, int end, double now) {
 }
 
 double GuidePercent(int32_t start, int32_t end, int64_t now) {
-  if (start == kNotOnAir || end == kNotOnAir || end <= start || now <= start) return 0;
-  if (now >= end) return 100;
+  // Ended (the bar asked before the next pass) or not begun: nothing of
+  // these times is on air.
+  if (start == kNotOnAir || end == kNotOnAir || end <= start || now <= start || now >= end)
+    return 0;
   const double length = static_cast<double>(end) - start;  // seconds, > 0
   const double elapsed = static_cast<double>(now - start);  // (0, length)
   return 100 / (length / elapsed);

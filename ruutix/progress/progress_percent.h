@@ -21,8 +21,9 @@ double ProgressPercent(int start, int end, double now);
 // Guide mode: percent of the way from `start` to `end` at `now`, all in
 // seconds from kGuideTimeEpoch (ruutix/refresh/channel_records.h): elapsed
 // over length in real seconds, so a clock change inside the programme
-// changes nothing. 0 when nothing is on air (kNotOnAir), before the start
-// and at it; 100 from the end on. Always in [0, 100].
+// changes nothing. 0 when nothing is on air: kNotOnAir, before the start
+// and at it, and from the end on (a bar asked before the next pass).
+// Always in [0, 100).
 double GuidePercent(int32_t start, int32_t end, int64_t now);
 
 // The time now in the form ProgressPercent takes.

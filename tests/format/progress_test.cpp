@@ -38,7 +38,7 @@ TEST(GuidePercentTest, RealSecondsOfTheProgrammeOnAir) {
       {"a second in", 1000, 2800, 1001, 100.0 / 1800},
       {"at the start", 1000, 2800, 1000, 0},
       {"before the start (a clock set back)", 1000, 2800, 900, 0},
-      {"at the end, before the next pass", 1000, 2800, 2800, 100},
+      {"at the end, before the next pass: nothing on air", 1000, 2800, 2800, 0},
       {"nothing on air", kNone, kNone, 1450, 0},
   };
   for (const Case& c : cases) {
