@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "host/display_text.h"
-#include "platform/dynamic_library.h"
-#include "plugin_api/export_types.h"
 #include "platform/clock.h"
+#include "platform/dynamic_library.h"
 #include "platform/local_time.h"
-#include "ruutix/refresh/site_host.h"
+#include "plugin_api/export_types.h"
+#include "ruutix/site/site_host.h"
 #include "ruutix/xmltv/guide_settings.h"
 #include "ruutix/xmltv/guide_survey.h"
 

@@ -15,9 +15,9 @@
 
 #include "plugin_api/load_hooks.h"
 #include "plugin_api/plugin_api.h"
-#include "ruutix/front.h"
+#include "ruutix/listing/listing.h"
 #include "ruutix/progress/progress_bar.h"
-#include "ruutix/refresh/site_host.h"
+#include "ruutix/site/site_host.h"
 #include "ruutix/xmltv/guide_settings.h"
 
 namespace {

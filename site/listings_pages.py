@@ -19,7 +19,7 @@ import random
 import zlib
 
 # The channel tags of the 27 pages, in column order. They must agree with
-# the plug-in's own table in ruutix/refresh/channels.cpp (a test checks this).
+# the plug-in's own table in ruutix/listing/channels.cpp (a test checks this).
 PAGES = [
     ["[yle1]", "[yle2]", "[mtv3]", "[nelonen]", "[subtv]"],
     ["[yleteema]", "[ylefst]", "[jim]", "[diggari]", "[tv7]"],

@@ -14,8 +14,8 @@
 
 #include "platform/clock.h"
 #include "ruutix/format/format.h"
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/listing_settings.h"
 #include "tests/support/ruutix_listing.h"
 
 namespace {

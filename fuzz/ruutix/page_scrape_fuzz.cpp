@@ -15,11 +15,11 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/refresh.h"
-#include "ruutix/refresh/row_template.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/listing/row_template.h"
+#include "ruutix/site/site_refresh.h"
 #include "ruutix/text/bounded_text.h"
 #include "ruutix/text/replace_all.h"
 

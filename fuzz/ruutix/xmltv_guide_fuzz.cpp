@@ -15,10 +15,10 @@
 
 #include "platform/byte_source.h"
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/record_format.h"
-#include "ruutix/refresh/scrape.h"
+#include "ruutix/listing/capacities.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/listing/record_format.h"
 #include "ruutix/xmltv/channel_map.h"
 #include "ruutix/xmltv/guide_refresh.h"
 

@@ -1,6 +1,6 @@
 #include "ruutix/progress/progress_percent.h"
 
-#include "ruutix/refresh/record_format.h"
+#include "ruutix/listing/record_format.h"
 
 namespace ruutix {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/row_template.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/listing/row_template.h"
 #include "ruutix/xmltv/guide_reader.h"
 
 namespace ruutix {

@@ -11,8 +11,8 @@
 
 #include "platform/byte_source.h"
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/listing_settings.h"
 #include "ruutix/xmltv/channel_map.h"
 #include "ruutix/xmltv/guide_records.h"
 

@@ -5,7 +5,7 @@
 
 #include "civil/civil_date.h"
 #include "platform/xml_events.h"
-#include "ruutix/refresh/slot_tags.h"
+#include "ruutix/listing/slot_tags.h"
 #include "ruutix/xmltv/guide_bytes.h"
 #include "ruutix/xmltv/guide_reader.h"
 #include "ruutix/xmltv/guide_refresh.h"

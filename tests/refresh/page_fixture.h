@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ruutix/refresh/fetch_page.h"
+#include "ruutix/site/fetch_page.h"
 
 namespace refresh_test {
 

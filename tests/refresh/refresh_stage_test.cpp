@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/refresh.h"
-#include "tests/support/ruutix_listing.h"
+#include "ruutix/site/site_refresh.h"
 #include "tests/refresh/page_fixture.h"
+#include "tests/support/ruutix_listing.h"
 
 namespace ruutix {
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "ruutix/refresh/row_template.h"
+#include "ruutix/listing/row_template.h"
 #include "ruutix/text/bounded_text.h"
 #include "ruutix/text/replace_all.h"
 

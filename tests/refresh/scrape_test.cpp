@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/page_marks.h"
-#include "ruutix/refresh/refresh.h"
-#include "ruutix/refresh/scrape.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/site/page_marks.h"
+#include "ruutix/site/scrape.h"
+#include "ruutix/site/site_refresh.h"
 #include "ruutix/text/replace_all.h"
 #include "tests/refresh/page_fixture.h"
 

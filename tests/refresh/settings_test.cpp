@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/listing_settings.h"
 #include "ruutix/text/leading_decimal.h"
 #include "tests/refresh/page_fixture.h"
 #include "tests/support/ruutix_listing.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/scrape.h"
+#include "ruutix/site/scrape.h"
 #include "tests/refresh/page_fixture.h"
 #include "tests/support/ruutix_listing.h"
 

@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-#include "ruutix/refresh/channels.h"
+#include "ruutix/listing/channels.h"
 
 namespace ruutix {
 namespace {

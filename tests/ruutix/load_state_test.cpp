@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "ruutix/format/output_file.h"
 #include "ruutix/http/http_client.h"
-#include "ruutix/refresh/channels.h"
+#include "ruutix/listing/channels.h"
 #include "tests/support/registry_fixture.h"
 #include "tests/support/ruutix_listing.h"
 

@@ -23,7 +23,7 @@
 
 #include "ruutix/http/http_client.h"
 #include "ruutix/http/url.h"
-#include "ruutix/refresh/site_host.h"
+#include "ruutix/site/site_host.h"
 #include "tests/support/clock_file.h"
 #include "tests/support/ruutix_listing.h"
 

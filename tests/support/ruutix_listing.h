@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "ruutix/front.h"
-#include "ruutix/refresh/site_host.h"
+#include "ruutix/listing/listing.h"
+#include "ruutix/site/site_host.h"
 
 namespace test_support {
 

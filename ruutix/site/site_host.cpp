@@ -1,4 +1,4 @@
-#include "ruutix/refresh/site_host.h"
+#include "ruutix/site/site_host.h"
 
 #include <string.h>
 

@@ -5,12 +5,10 @@
 
 #include <stddef.h>
 
-#include "ruutix/refresh/channels.h"
+#include "ruutix/listing/capacities.h"
+#include "ruutix/listing/channels.h"
 
 namespace ruutix {
-
-// The longest tag outside the table, brackets included, with its zero.
-const size_t kExtraTagBytes = 64;
 
 class SlotTags {
  public:

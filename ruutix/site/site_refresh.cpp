@@ -1,4 +1,4 @@
-#include "ruutix/refresh/refresh.h"
+#include "ruutix/site/site_refresh.h"
 
 #include <stdio.h>
 

@@ -1,12 +1,12 @@
-#include "ruutix/refresh/scrape.h"
+#include "ruutix/site/scrape.h"
 
 #include <string.h>
 
 #include <vector>
 
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/needle_finder.h"
-#include "ruutix/refresh/record_format.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/record_format.h"
+#include "ruutix/site/needle_finder.h"
 #include "ruutix/text/bounded_text.h"
 
 namespace ruutix {

@@ -6,11 +6,11 @@
 #include <stddef.h>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/page_marks.h"
-#include "ruutix/refresh/row_template.h"
-#include "ruutix/refresh/site_host.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/listing/row_template.h"
+#include "ruutix/site/page_marks.h"
+#include "ruutix/site/site_host.h"
 
 namespace ruutix {
 
@@ -18,11 +18,6 @@ class TextBuilder;
 
 // One column's cells across the table rows.
 const size_t kCellTextBytes = 307200;
-// One day's part of a channel record.
-const size_t kRecordPartBytes = 307200;
-const size_t kTitleTextBytes = 512;
-// "%l", a site host of up to 255 characters and 127 of the page's address.
-const size_t kLinkTextBytes = 2 + kMaxSiteHostLength + 128;
 
 // The scrape's work areas. Large: make it with new, or as a member of
 // something made with new.

@@ -6,7 +6,7 @@
 //
 // Run and RefreshIfDue run on the thread that calls RunMeInBackground;
 // Progress may run on other threads beside them and shares only the
-// channel records with them (see ruutix/refresh/channel_records.h).
+// channel records with them (see ruutix/listing/channel_records.h).
 #pragma once
 
 #include <memory>
@@ -14,12 +14,12 @@
 #include "platform/clock.h"
 #include "ruutix/format/format.h"
 #include "ruutix/format/output_file.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/listing/refresh_gate.h"
 #include "ruutix/progress/progress_bar.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/fetch_page.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/refresh.h"
-#include "ruutix/refresh/refresh_gate.h"
+#include "ruutix/site/fetch_page.h"
+#include "ruutix/site/site_refresh.h"
 #include "ruutix/xmltv/guide_refresh.h"
 
 namespace ruutix {

@@ -1,4 +1,4 @@
-#include "ruutix/refresh/channel_records.h"
+#include "ruutix/listing/channel_records.h"
 
 namespace ruutix {
 

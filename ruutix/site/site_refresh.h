@@ -6,13 +6,13 @@
 #include <stddef.h>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/fetch_page.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/page_marks.h"
-#include "ruutix/refresh/scrape.h"
-#include "ruutix/refresh/site_host.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/site/fetch_page.h"
+#include "ruutix/site/page_marks.h"
+#include "ruutix/site/scrape.h"
+#include "ruutix/site/site_host.h"
 
 namespace ruutix {
 

@@ -1,8 +1,8 @@
-#include "ruutix/refresh/channels.h"
+#include "ruutix/listing/channels.h"
 
 #include <string.h>
 
-#include "ruutix/refresh/slot_tags.h"
+#include "ruutix/listing/slot_tags.h"
 
 namespace ruutix {
 

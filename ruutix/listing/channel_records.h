@@ -8,12 +8,12 @@
 #include <atomic>
 #include <string>
 
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/slot_tags.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/slot_tags.h"
 
 namespace ruutix {
 
-// Per slot (ruutix/refresh/slot_tags.h), index 0 belonging to no channel.
+// Per slot (ruutix/listing/slot_tags.h), index 0 belonging to no channel.
 //
 // Threads: the refresh stage and the formatting pass run one after the
 // other on the thread that calls the listing; they alone touch `record`
@@ -42,7 +42,7 @@ struct ChannelRecords {
   // every thread reads them freely.
   SlotTags tags;
   // Set at load when the records come from a guide: they hold '&' as
-  // kGuideAmpersand (ruutix/refresh/record_format.h).
+  // kGuideAmpersand (ruutix/listing/record_format.h).
   bool guide_records = false;
   std::string record[kSlotCount];  // the record format's text, or ""
   // Set for every slot by a complete pass, cleared when a pass begins.

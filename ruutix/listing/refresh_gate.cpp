@@ -1,4 +1,4 @@
-#include "ruutix/refresh/refresh_gate.h"
+#include "ruutix/listing/refresh_gate.h"
 
 namespace ruutix {
 

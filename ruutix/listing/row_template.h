@@ -11,12 +11,11 @@
 
 #include <string_view>
 
+#include "ruutix/listing/capacities.h"
+
 namespace ruutix {
 
 class TextBuilder;
-
-// One row as the row template makes it.
-const size_t kRowTextBytes = 1024;
 
 // What goes in place of the tags.
 struct RowValues {

@@ -4,11 +4,9 @@
 
 #include <stddef.h>
 
-namespace ruutix {
+#include "ruutix/listing/capacities.h"
 
-// The longest host the page URLs and links have room for.
-const size_t kMaxSiteHostLength = 255;
-const size_t kSiteHostBytes = kMaxSiteHostLength + 1;
+namespace ruutix {
 
 // Whether `text` is a host name or IPv4 address (letters, digits, '-' and
 // '.') with an optional ":port" (1-65535), at most kMaxSiteHostLength

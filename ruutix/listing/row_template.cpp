@@ -1,4 +1,4 @@
-#include "ruutix/refresh/row_template.h"
+#include "ruutix/listing/row_template.h"
 
 #include <string.h>
 

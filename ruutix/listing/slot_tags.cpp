@@ -1,4 +1,4 @@
-#include "ruutix/refresh/slot_tags.h"
+#include "ruutix/listing/slot_tags.h"
 
 #include <string.h>
 

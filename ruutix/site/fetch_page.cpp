@@ -1,9 +1,9 @@
-#include "ruutix/refresh/fetch_page.h"
+#include "ruutix/site/fetch_page.h"
 
 #include <string.h>
 
 #include "ruutix/http/http_client.h"
-#include "ruutix/refresh/page_marks.h"
+#include "ruutix/site/page_marks.h"
 #include "ruutix/text/bounded_text.h"
 
 namespace ruutix {

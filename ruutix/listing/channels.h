@@ -31,7 +31,7 @@ int PositionOfTag(const char* tag);
 class SlotTags;
 
 // The slots a layout shows: the table's positions, then the slots of tags
-// outside the table (ruutix/refresh/slot_tags.h).
+// outside the table (ruutix/listing/slot_tags.h).
 const int kExtraSlotCount = 64;
 const int kSlotCount = kChannelPositions + kExtraSlotCount;
 struct ChannelSelection {

@@ -1,4 +1,4 @@
-#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/listing/listing_settings.h"
 
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "ruutix/refresh/page_marks.h"
+#include "ruutix/site/page_marks.h"
 
 #include <string.h>
 

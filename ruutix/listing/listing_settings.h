@@ -4,14 +4,10 @@
 
 #include <stddef.h>
 
-#include "ruutix/refresh/channels.h"
+#include "ruutix/listing/capacities.h"
+#include "ruutix/listing/channels.h"
 
 namespace ruutix {
-
-const size_t kRowCountBytes = 8;
-const size_t kFileOutputBytes = 2;
-const size_t kRowTemplateBytes = 128;
-const size_t kLayoutBytes = 512;
 
 // The row template when the parameter is empty, and the layout likewise.
 extern const char kDefaultRowTemplate[];
