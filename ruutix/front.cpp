@@ -11,14 +11,11 @@
 // rules) is made at load and lives here.
 #include <string.h>
 
-#include <new>
-
 #include "plugin_api/load_hooks.h"
 #include "plugin_api/plugin_api.h"
 #include "ruutix/listing/listing.h"
+#include "ruutix/listing/load_listing.h"
 #include "ruutix/progress/progress_bar.h"
-#include "ruutix/site/site_host.h"
-#include "ruutix/xmltv/guide_settings.h"
 
 namespace {
 
@@ -38,28 +35,13 @@ const char* const kInfoTexts[] = {
     "ruutix",        // the author's forum handle
 };
 
-// The site host and the output path, read from the registry at load.
-struct LoadSettings {
-  char site_host[ruutix::kSiteHostBytes];
-  char output_path[ruutix::kOutputPathBytes];
-  LoadSettings() {
-    ruutix::ReadSiteHostSetting(site_host, sizeof site_host);
-    ruutix::ReadOutputPathSetting(output_path, sizeof output_path);
-  }
-};
-
 // Null before load, after unload, and when load found no memory: then the
 // data functions answer with the empty text and "0".
 ruutix::Listing* g_ruutix = nullptr;
 
 void Load() {
   try {
-    LoadSettings load;
-    g_ruutix = new (std::nothrow) ruutix::Listing(load.site_host, load.output_path);
-    if (g_ruutix) {
-      ruutix::GuideSettings guide = ruutix::ReadGuideSettings();
-      if (guide.on) g_ruutix->UseGuide(guide.source.c_str(), guide.map, guide.map_ok);
-    }
+    g_ruutix = ruutix::LoadListing().release();
   } catch (...) {
     g_ruutix = nullptr;
   }

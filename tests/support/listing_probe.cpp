@@ -1,5 +1,6 @@
-// Runs the listing with the shipped HTTP client against the site the
-// registry names ("Software\Ruutix" "SiteHost"), as the plug-in does:
+// Runs the listing as the plug-in makes it at load (the registry's settings:
+// the site "SiteHost", or the guide "XmltvSource"), with the shipped HTTP
+// client:
 //   listing_probe [--clock FILE] [--timeout MS] [--loopback-hosts] MODE
 //                 ROW_COUNT FILE_OUTPUT LINKS ROW_TEMPLATE LAYOUT
 // One call at start, then one more for every line read from stdin, each
@@ -23,7 +24,6 @@
 
 #include "ruutix/http/http_client.h"
 #include "ruutix/http/url.h"
-#include "ruutix/site/site_host.h"
 #include "tests/support/clock_file.h"
 #include "tests/support/ruutix_listing.h"
 
@@ -108,10 +108,9 @@ int main(int argc, char** argv) {
   }
   if (timeout_ms > 0) ruutix::HttpClient::OverrideTimeoutForTests(timeout_ms);
   if (loopback) ruutix::HttpClient::OverrideResolverForTests(&Loopback);
-  // The site as the plug-in reads it at load.
-  char site_host[ruutix::kSiteHostBytes];
-  ruutix::ReadSiteHostSetting(site_host, sizeof site_host);
-  auto listing = test_support::MakeListing(site_host);
+  // The listing as the plug-in makes it at load.
+  auto listing = test_support::MakeListingFromRegistry();
+  if (!listing) return 1;
   if (g_clock_file) listing->local_clock = &ClockFileNow;
   CallAndPrint(listing.get(), rest);
   char line[64];

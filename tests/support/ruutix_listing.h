@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ruutix/listing/listing.h"
-#include "ruutix/site/site_host.h"
+#include "ruutix/listing/load_listing.h"
 
 namespace test_support {
 
@@ -19,14 +19,8 @@ inline std::unique_ptr<RuutixListing> MakeListing(
   return std::make_unique<RuutixListing>(site_host.c_str(), output_path.c_str());
 }
 
-// An instance with the site host and the output path read from the
-// registry, as the front reads them at load.
-inline std::unique_ptr<RuutixListing> MakeListingFromRegistry() {
-  char site_host[ruutix::kSiteHostBytes];
-  char output_path[ruutix::kOutputPathBytes];
-  ruutix::ReadSiteHostSetting(site_host, sizeof site_host);
-  ruutix::ReadOutputPathSetting(output_path, sizeof output_path);
-  return MakeListing(site_host, output_path);
-}
+// An instance as the front makes it at load: the site host, the output
+// path and the guide settings read from the registry.
+inline std::unique_ptr<RuutixListing> MakeListingFromRegistry() { return ruutix::LoadListing(); }
 
 }  // namespace test_support
