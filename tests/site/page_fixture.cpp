@@ -1,4 +1,4 @@
-#include "tests/refresh/page_fixture.h"
+#include "tests/site/page_fixture.h"
 
 #include <string.h>
 

@@ -11,7 +11,7 @@
 #include "ruutix/text/bounded_text.h"
 #include "ruutix/text/decimal_digits.h"
 #include "ruutix/text/replace_all.h"
-#include "tests/refresh/page_fixture.h"
+#include "tests/site/page_fixture.h"
 
 namespace ruutix {
 namespace {

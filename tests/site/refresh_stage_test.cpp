@@ -9,7 +9,7 @@
 
 #include "platform/clock.h"
 #include "ruutix/site/site_refresh.h"
-#include "tests/refresh/page_fixture.h"
+#include "tests/site/page_fixture.h"
 #include "tests/support/ruutix_listing.h"
 
 namespace ruutix {

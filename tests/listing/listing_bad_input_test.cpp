@@ -13,7 +13,7 @@
 
 #include "platform/clock.h"
 #include "ruutix/site/scrape.h"
-#include "tests/refresh/page_fixture.h"
+#include "tests/site/page_fixture.h"
 #include "tests/support/ruutix_listing.h"
 
 namespace ruutix {

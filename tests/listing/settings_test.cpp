@@ -6,7 +6,7 @@
 #include "ruutix/listing/channels.h"
 #include "ruutix/listing/listing_settings.h"
 #include "ruutix/text/leading_decimal.h"
-#include "tests/refresh/page_fixture.h"
+#include "tests/site/page_fixture.h"
 #include "tests/support/ruutix_listing.h"
 
 namespace ruutix {

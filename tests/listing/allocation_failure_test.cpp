@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "tests/refresh/page_fixture.h"
+#include "tests/site/page_fixture.h"
 #include "tests/support/ruutix_listing.h"
 
 // The replacement below pairs malloc with free; GCC, seeing the pointers of

@@ -16,7 +16,7 @@
 #include "ruutix/site/scrape.h"
 #include "ruutix/site/site_refresh.h"
 #include "ruutix/text/replace_all.h"
-#include "tests/refresh/page_fixture.h"
+#include "tests/site/page_fixture.h"
 
 namespace ruutix {
 namespace {
