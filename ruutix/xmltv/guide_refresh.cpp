@@ -9,6 +9,7 @@
 #include "platform/local_time.h"
 #include "platform/xml_events.h"
 #include "ruutix/xmltv/guide_bytes.h"
+#include "ruutix/xmltv/guide_read.h"
 #include "ruutix/xmltv/guide_reader.h"
 
 namespace ruutix {
@@ -64,16 +65,10 @@ bool GuideRefresh::RefreshFrom(std::unique_ptr<platform::ByteSource> raw,
   if (!map_ok_) return false;
 
   const int64_t tv_day = TvDayOf(local_clock());
-  int64_t keep_from, keep_until;
-  KeepWindow(tv_day, to_local, &keep_from, &keep_until);
-
-  std::unique_ptr<platform::ByteSource> bytes = OpenGuideBytes(std::move(raw));
-  if (!bytes) return false;
-  std::unique_ptr<GuideReader> reader(
-      new GuideReader(map_, records->tags, settings.channels, keep_from, keep_until));
-  if (platform::ParseXml(bytes.get(), reader.get(), kGuideMaxDepth) != platform::kXmlOk)
-    return false;
-  bytes.reset();
+  GuideRead read =
+      ReadGuide(std::move(raw), map_, records->tags, settings.channels, tv_day, to_local);
+  if (!read.opened || read.result != platform::kXmlOk) return false;
+  const GuideReader* reader = read.reader.get();
   if (!reader->IsGuide()) return false;
 
   // Built aside, put in place only when some channel has programmes. A
