@@ -32,6 +32,7 @@
 #include "platform/local_time.h"
 #include "plugin_api/export_types.h"
 #include "ruutix/listing/load_listing.h"
+#include "ruutix/xmltv/guide_refresh.h"
 #include "ruutix/xmltv/guide_settings.h"
 #include "ruutix/xmltv/guide_survey.h"
 
@@ -208,7 +209,7 @@ void DescribeGuide(const ruutix::GuideSettings& guide, bool show) {
               show);
   if (!guide.map_ok) return;
   ruutix::GuideSurvey survey = ruutix::SurveyGuide(
-      guide.source.c_str(), guide.map, platform::LocalNow(), &platform::UtcToLocalWallTime);
+      guide.source.c_str(), guide.map, platform::SystemLocalNow(), ruutix::SystemUtcToLocal());
   if (!survey.failure.empty()) {
     PrintLine("guide: " + survey.failure, show);
     return;

@@ -8,11 +8,13 @@
 //   ProgressBar("[yle1]")         -> " 52"
 //
 // The one instance of the plug-in's state (ruutix::Listing, with its thread
-// rules) is made at load and lives here.
+// rules) is made at load, on the clock the build links (PluginClock), and
+// lives here.
 #include <string.h>
 
 #include "plugin_api/load_hooks.h"
 #include "plugin_api/plugin_api.h"
+#include "plugin_api/plugin_clock.h"
 #include "ruutix/listing/listing.h"
 #include "ruutix/listing/load_listing.h"
 #include "ruutix/progress/progress_bar.h"
@@ -41,7 +43,7 @@ ruutix::Listing* g_ruutix = nullptr;
 
 void Load() {
   try {
-    g_ruutix = ruutix::LoadListing().release();
+    g_ruutix = ruutix::LoadListing(PluginClock()).release();
   } catch (...) {
     g_ruutix = nullptr;
   }

@@ -74,7 +74,7 @@ void ScrapePair(int page_index) {
   MarkCells(g_page_buffer, &g_current);
   FindDayValue(g_page_buffer, g_day_value, kDayValueBytes);
   MarkCells(g_day_page_buffer, &g_next);
-  g_scraper->ScrapePagePair(page_index, g_current, g_next, g_all_channels, &platform::LocalNow,
+  g_scraper->ScrapePagePair(page_index, g_current, g_next, g_all_channels, platform::SystemClock(),
                             g_records.get());
 }
 

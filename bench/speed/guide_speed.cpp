@@ -23,7 +23,8 @@ const int kChannels = 100;
 const int kDays = 8;
 // The guide's first day; the refresh runs on its third.
 const platform::LocalDateTime kNow{2026, 3, 12, 20, 45, 0};
-platform::LocalDateTime Now() { return kNow; }
+platform::LocalDateTime Now(void*) { return kNow; }
+platform::Clock NowClock() { return {platform::SystemClock().utc_now, &Now, nullptr}; }
 
 // A guide shaped like a national feed: per programme two titles, a
 // description, categories, a rating. Channels whose ids the built-in map
@@ -168,7 +169,7 @@ std::vector<GuideFigure> MeasureGuideRefresh(const std::string& folder, int roun
   // Memory: the refresh reads the file as the library does, streamed.
   long before_kb = StatusKb("VmRSS:");
   bool peak_reset = ResetPeak();
-  bool ok = refresh.Refresh(settings, records.get(), &Now);
+  bool ok = refresh.Refresh(settings, records.get(), NowClock());
   long peak_kb = StatusKb("VmHWM:");
   if (!ok) {
     fprintf(stderr, "speed_table: the guide refresh failed\n");
@@ -182,7 +183,7 @@ std::vector<GuideFigure> MeasureGuideRefresh(const std::string& folder, int roun
                        1);
   int full = timer.Add("guide refresh", [&] {
     failed = !refresh.RefreshFrom(std::unique_ptr<platform::ByteSource>(new MemorySource(bytes)),
-                                  settings, records.get(), &Now) || failed;
+                                  settings, records.get(), NowClock()) || failed;
   }, 1);
   timer.Run(rounds);
   if (failed) {

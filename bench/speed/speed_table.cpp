@@ -215,7 +215,7 @@ void ScrapePair(int page_index, const ListingSettings& settings) {
   MarkCells(g_page_buffer, &g_current);
   FindDayValue(g_page_buffer, g_day_value, kDayValueBytes);
   MarkCells(g_day_page_buffer, &g_next);
-  g_scraper->ScrapePagePair(page_index, g_current, g_next, settings, &platform::LocalNow,
+  g_scraper->ScrapePagePair(page_index, g_current, g_next, settings, platform::SystemClock(),
                             g_records.get());
 }
 

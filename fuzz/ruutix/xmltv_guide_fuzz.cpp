@@ -44,11 +44,15 @@ class MemorySource : public platform::ByteSource {
   size_t at_ = 0;
 };
 
-platform::LocalDateTime FixedLocal() { return {2026, 3, 10, 20, 45, 30}; }
+platform::LocalDateTime FixedLocal(void*) { return {2026, 3, 10, 20, 45, 30}; }
+// Only the local reading is used.
+platform::Clock FixedClock() {
+  return {platform::SystemClock().utc_now, &FixedLocal, nullptr};
+}
 
 // Helsinki's winter time, fixed: the fuzzer's result must not hang on the
 // machine's zone.
-bool PlusTwoHours(int64_t utc, platform::LocalDateTime* local) {
+bool PlusTwoHours(void*, int64_t utc, platform::LocalDateTime* local) {
   int64_t t = utc + 2 * 3600;
   int64_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
   int64_t seconds = t - days * 86400;
@@ -97,11 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (int p = 1; p < ruutix::kSlotCount; ++p) records->record[p] = kOldRecord;
   ruutix::GuideRefresh refresh("memory", *map, true);
-  refresh.to_local = &PlusTwoHours;
+  refresh.to_local = {&PlusTwoHours, nullptr};
   const ruutix::ListingSettings settings =
       ruutix::ReadListingSettings("3", "e", "k", "", layout->c_str(), &records->tags);
   const bool ok = refresh.RefreshFrom(std::make_unique<MemorySource>(data, size), settings,
-                                      records, &FixedLocal);
+                                      records, FixedClock());
   for (int p = 1; p <= records->tags.LastSlot(); ++p) {
     if (!ok) {
       if (records->record[p] != kOldRecord) __builtin_trap();

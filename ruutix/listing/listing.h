@@ -40,19 +40,19 @@ struct Listing {
   const char* Run(const char* row_count, const char* file_output, const char* links,
                   const char* row_template, const char* layout) {
     RefreshIfDue(row_count, file_output, links, row_template, layout);
-    return format.FormatIfDue(settings, &records, local_clock(), &output_file);
+    return format.FormatIfDue(settings, &records, clock.LocalNow(), &output_file);
   }
 
   // The first of them: the settings read and the pages fetched when due.
   void RefreshIfDue(const char* row_count, const char* file_output, const char* links,
                     const char* row_template, const char* layout) {
-    if (!refresh_gate.BeginIfDue(utc_clock())) return;
+    if (!refresh_gate.BeginIfDue(clock.UtcNow())) return;
     bool whole = false;
     try {
       settings =
           ReadListingSettings(row_count, file_output, links, row_template, layout, &records.tags);
-      whole = guide ? guide->Refresh(settings, &records, local_clock)
-                    : refresh.Refresh(settings, &records, fetcher, local_clock);
+      whole = guide ? guide->Refresh(settings, &records, clock)
+                    : refresh.Refresh(settings, &records, fetcher, clock);
     } catch (...) {
       // No memory: a failed refresh (the records as they were), tried
       // again in 15 minutes.
@@ -61,11 +61,10 @@ struct Listing {
   }
 
   // ProgressBar.
-  const char* Progress(const char* tag) { return progress.Answer(records, tag, local_clock()); }
+  const char* Progress(const char* tag) { return progress.Answer(records, tag, clock.LocalNow()); }
 
-  PageFetcher fetcher = &FetchWithHttpClient;
-  platform::UtcNowFn utc_clock = &platform::UtcNowFileTime;
-  platform::LocalNowFn local_clock = &platform::LocalNow;
+  PageFetcher fetcher = {&FetchWithHttpClient, nullptr};
+  platform::Clock clock = platform::SystemClock();
 
   RefreshGate refresh_gate;
   ListingSettings settings;

@@ -14,13 +14,18 @@ LoadSettings ReadLoadSettings() {
   return load;
 }
 
-std::unique_ptr<Listing> MakeLoadedListing(const LoadSettings& load) {
+std::unique_ptr<Listing> MakeLoadedListing(const LoadSettings& load,
+                                           const platform::Clock& clock) {
   std::unique_ptr<Listing> listing(new (std::nothrow) Listing(load.site_host, load.output_path));
-  if (listing && load.guide.on)
+  if (!listing) return listing;
+  listing->clock = clock;
+  if (load.guide.on)
     listing->UseGuide(load.guide.source.c_str(), load.guide.map, load.guide.map_ok);
   return listing;
 }
 
-std::unique_ptr<Listing> LoadListing() { return MakeLoadedListing(ReadLoadSettings()); }
+std::unique_ptr<Listing> LoadListing(const platform::Clock& clock) {
+  return MakeLoadedListing(ReadLoadSettings(), clock);
+}
 
 }  // namespace ruutix

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/clock.h"
 #include "ruutix/format/output_file.h"
 #include "ruutix/listing/capacities.h"
 #include "ruutix/listing/listing.h"
@@ -23,10 +24,11 @@ struct LoadSettings {
 
 LoadSettings ReadLoadSettings();
 
-// The listing `load` asks for; null when there is no memory for it.
-std::unique_ptr<Listing> MakeLoadedListing(const LoadSettings& load);
+// The listing `load` asks for, reading `clock`; null when there is no
+// memory for it.
+std::unique_ptr<Listing> MakeLoadedListing(const LoadSettings& load, const platform::Clock& clock);
 
 // Both: what the front does at load.
-std::unique_ptr<Listing> LoadListing();
+std::unique_ptr<Listing> LoadListing(const platform::Clock& clock);
 
 }  // namespace ruutix

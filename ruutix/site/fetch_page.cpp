@@ -22,8 +22,10 @@ void BlankZeroBytes(char* text, size_t length) {
 
 }  // namespace
 
-FetchResult FetchWithHttpClient(const char* url, char* buffer, size_t capacity, size_t* length) {
-  HttpClient client;
+FetchResult FetchWithHttpClient(void* context, const char* url, char* buffer, size_t capacity,
+                                size_t* length) {
+  HttpClient client(context ? *static_cast<const HttpClientOptions*>(context)
+                            : HttpClientOptions());
   bool end_given = false;
   switch (client.ExchangeInto(url, buffer, capacity, length, &end_given)) {
     case ReplyResult::kWhole:
@@ -36,12 +38,12 @@ FetchResult FetchWithHttpClient(const char* url, char* buffer, size_t capacity, 
   return FetchResult::kFailed;
 }
 
-bool FetchPage(PageFetcher fetcher, const char* url, char* buffer, size_t capacity) {
+bool FetchPage(const PageFetcher& fetcher, const char* url, char* buffer, size_t capacity) {
   const size_t kErrorLength = strlen(kNetworkError);
   for (int attempt = 0; attempt < kTries; ++attempt) {
     size_t length = 0;
     // Room is kept for the terminating zero.
-    FetchResult result = fetcher(url, buffer, capacity - 1, &length);
+    FetchResult result = fetcher.fetch(fetcher.context, url, buffer, capacity - 1, &length);
     if (result == FetchResult::kFailed) continue;
     // A page too long for the buffer is no whole page; fetching it again
     // would give the same.

@@ -147,7 +147,7 @@ bool FindDayValue(const char* text, char* out, size_t capacity) {
   return true;
 }
 
-void DayKey(const char* text, platform::LocalNowFn local_clock, char* out) {
+void DayKey(const char* text, const platform::Clock& clock, char* out) {
   const char* mark = strstr(text, ">Piilota menneet<");
   // DD.MM.YYYY ends two characters before the mark ("...02.03.2008\">").
   // A date that is no real day would place the records wrongly in time.
@@ -157,7 +157,7 @@ void DayKey(const char* text, platform::LocalNowFn local_clock, char* out) {
     memcpy(out, key, sizeof key);
     return;
   }
-  platform::LocalDateTime now = local_clock();
+  platform::LocalDateTime now = clock.LocalNow();
   const int parts[3] = {now.year % 100, now.month, now.day};  // each [0, 99]
   for (int i = 0; i < 3; ++i) {
     out[2 * i] = static_cast<char>('0' + parts[i] / 10 % 10);

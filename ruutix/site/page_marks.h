@@ -46,8 +46,8 @@ bool IsCutShort(const char* text, size_t length, bool end_given = true);
 bool FindDayValue(const char* text, char* out, size_t capacity);
 
 // The six-digit day key YYMMDD from the date of the ">Piilota menneet<"
-// link (DD.MM.YYYY just before it), or from `local_clock`'s date without
+// link (DD.MM.YYYY just before it), or from `clock`'s date without
 // one or when that is not a real date. `out` holds at least 7 bytes.
-void DayKey(const char* text, platform::LocalNowFn local_clock, char* out);
+void DayKey(const char* text, const platform::Clock& clock, char* out);
 
 }  // namespace ruutix

@@ -169,7 +169,7 @@ bool PageScraper::PageHasProgramme(const MarkedPage& page, int channel_count,
 
 void PageScraper::ScrapePagePair(int page_index, const MarkedPage& current,
                                  const MarkedPage& next, const ListingSettings& settings,
-                                 platform::LocalNowFn local_clock, ChannelRecords* records) {
+                                 const platform::Clock& clock, ChannelRecords* records) {
   int first = 1;
   for (int i = 0; i < page_index; ++i) first += kPageChannelCounts[i];
   const int count = kPageChannelCounts[page_index];
@@ -183,7 +183,7 @@ void PageScraper::ScrapePagePair(int page_index, const MarkedPage& current,
   const size_t closing = kRowTimeLength + strlen(sentinel) + kRowMarkLength;
 
   char day_key[kDayKeyLength + 2];
-  DayKey(current.text, local_clock, day_key);
+  DayKey(current.text, clock, day_key);
 
   for (int pass = 1; pass <= 2; ++pass) {
     const MarkedPage& page = pass == 1 ? current : next;

@@ -33,10 +33,10 @@ class PageScraper {
 
   // Rebuilds the records of every slot of page `page_index` (0..26) from
   // the marked current-day and next-day texts: empty for the slots that
-  // `settings` does not select; day key (DayKey with `local_clock`),
+  // `settings` does not select; day key (DayKey with `clock`),
   // sentinels and programme rows for those it does.
   void ScrapePagePair(int page_index, const MarkedPage& current, const MarkedPage& next,
-                      const ListingSettings& settings, platform::LocalNowFn local_clock,
+                      const ListingSettings& settings, const platform::Clock& clock,
                       ChannelRecords* records);
 
  private:

@@ -21,8 +21,8 @@ bool RefreshStage::SetPageUrl(const char* format, int page_number, const char* d
 // Fetches and scrapes one page pair; false when the page failed, and then
 // the records of its slots are as they were.
 bool RefreshStage::RefreshPage(int page_index, const ListingSettings& settings,
-                               ChannelRecords* records, PageFetcher fetcher,
-                               platform::LocalNowFn local_clock) {
+                               ChannelRecords* records, const PageFetcher& fetcher,
+                               const platform::Clock& clock) {
   const int page_number = page_index + 1;
   if (!SetPageUrl("http://%s/tvopas/?pg=%d&vw=channels&sh=all", page_number, nullptr))
     return false;
@@ -40,12 +40,12 @@ bool RefreshStage::RefreshPage(int page_index, const ListingSettings& settings,
   // table never closed) would throw the held records away for nothing.
   if (!scraper_.PageHasProgramme(current_, kPageChannelCounts[page_index], settings))
     return false;
-  scraper_.ScrapePagePair(page_index, current_, next_, settings, local_clock, records);
+  scraper_.ScrapePagePair(page_index, current_, next_, settings, clock, records);
   return true;
 }
 
 bool RefreshStage::Refresh(const ListingSettings& settings, ChannelRecords* records,
-                           PageFetcher fetcher, platform::LocalNowFn local_clock) {
+                           const PageFetcher& fetcher, const platform::Clock& clock) {
   // A page stays needed once a channel of it was selected.
   for (int p = 1; p <= kLastPosition; ++p)
     if (settings.channels.selected[p]) page_needed_[PlaceOfPosition(p).page_index] = true;
@@ -55,7 +55,7 @@ bool RefreshStage::Refresh(const ListingSettings& settings, ChannelRecords* reco
     if (!page_needed_[page_index]) continue;
     bool ok = false;
     try {
-      ok = RefreshPage(page_index, settings, records, fetcher, local_clock);
+      ok = RefreshPage(page_index, settings, records, fetcher, clock);
     } catch (...) {
       // No memory for a record: the page counts as failed.
     }

@@ -34,10 +34,10 @@ class RefreshStage {
   // One refresh. Every page that holds a channel of `settings`, or held one
   // at an earlier refresh, is fetched through `fetcher` with its next day's
   // page, and the records of its slots rebuilt; a page that fails leaves
-  // its slots' records as they were. `local_clock` dates a page that does
+  // its slots' records as they were. `clock` dates a page that does
   // not name its day. Returns false when a page failed.
-  bool Refresh(const ListingSettings& settings, ChannelRecords* records, PageFetcher fetcher,
-               platform::LocalNowFn local_clock);
+  bool Refresh(const ListingSettings& settings, ChannelRecords* records, const PageFetcher& fetcher,
+               const platform::Clock& clock);
 
   const char* site_host() const { return site_host_; }
 
@@ -46,7 +46,7 @@ class RefreshStage {
   // would ask for another page).
   bool SetPageUrl(const char* format, int page_number, const char* day_value);
   bool RefreshPage(int page_index, const ListingSettings& settings, ChannelRecords* records,
-                   PageFetcher fetcher, platform::LocalNowFn local_clock);
+                   const PageFetcher& fetcher, const platform::Clock& clock);
 
   char site_host_[kSiteHostBytes];
   bool page_needed_[kPageCount] = {};

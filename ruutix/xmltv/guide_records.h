@@ -26,7 +26,14 @@ namespace ruutix {
 // The title of a programme with neither title nor sub-title.
 extern const char kUntitled[];  // "(nimetön)"
 
-using UtcToLocalFn = bool (*)(int64_t utc_seconds, platform::LocalDateTime* local);
+// The local wall time of a UTC instant: a conversion and its context.
+struct UtcToLocalFn {
+  bool (*convert)(void* context, int64_t utc_seconds, platform::LocalDateTime* local);
+  void* context;
+  bool operator()(int64_t utc_seconds, platform::LocalDateTime* local) const {
+    return convert(context, utc_seconds, local);
+  }
+};
 
 // UTC seconds of a local wall time (the earlier one of a repeated hour).
 int64_t UtcOfLocal(int year, int month, int day, int hour, int minute, UtcToLocalFn to_local);

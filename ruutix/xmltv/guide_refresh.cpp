@@ -31,14 +31,20 @@ bool AnySelected(const ListingSettings& settings, const ChannelRecords& records)
   return false;
 }
 
+bool SystemWallTime(void*, int64_t utc_seconds, platform::LocalDateTime* local) {
+  return platform::UtcToLocalWallTime(utc_seconds, local);
+}
+
 }  // namespace
+
+UtcToLocalFn SystemUtcToLocal() { return {&SystemWallTime, nullptr}; }
 
 bool IsGuideUrl(const char* source) {
   return StartsWithFolded(source, "http://") || StartsWithFolded(source, "https://");
 }
 
 GuideRefresh::GuideRefresh(const char* source, const ChannelMap& map, bool map_ok)
-    : to_local(&platform::UtcToLocalWallTime), source_(source), map_(map), map_ok_(map_ok) {}
+    : to_local(SystemUtcToLocal()), source_(source), map_(map), map_ok_(map_ok) {}
 
 std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source, bool* not_regular) {
   if (IsGuideUrl(source))
@@ -51,20 +57,20 @@ std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source, bool* 
 }
 
 bool GuideRefresh::Refresh(const ListingSettings& settings, ChannelRecords* records,
-                           platform::LocalNowFn local_clock) {
+                           const platform::Clock& clock) {
   // Nothing is opened when nothing is to be read.
   if (!AnySelected(settings, *records)) return true;
   if (!map_ok_) return false;
-  return RefreshFrom(OpenGuideSource(source_.c_str()), settings, records, local_clock);
+  return RefreshFrom(OpenGuideSource(source_.c_str()), settings, records, clock);
 }
 
 bool GuideRefresh::RefreshFrom(std::unique_ptr<platform::ByteSource> raw,
                                const ListingSettings& settings, ChannelRecords* records,
-                               platform::LocalNowFn local_clock) {
+                               const platform::Clock& clock) {
   if (!AnySelected(settings, *records)) return true;  // nothing to read for
   if (!map_ok_) return false;
 
-  const int64_t tv_day = TvDayOf(local_clock());
+  const int64_t tv_day = TvDayOf(clock.LocalNow());
   GuideRead read =
       ReadGuide(std::move(raw), map_, records->tags, settings.channels, tv_day, to_local);
   if (!read.opened || read.result != platform::kXmlOk) return false;

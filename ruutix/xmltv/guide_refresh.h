@@ -25,6 +25,10 @@ const int kGuideTotalMs = 5 * 60 * 1000;
 // Elements nested deeper than this fail the read.
 const int kGuideMaxDepth = 64;
 
+// The machine's time zone (platform::UtcToLocalWallTime), as the
+// shipped library converts a guide's instants.
+UtcToLocalFn SystemUtcToLocal();
+
 // Whether `source` is an http:// or https:// URL (either case).
 bool IsGuideUrl(const char* source);
 
@@ -41,11 +45,11 @@ class GuideRefresh {
   GuideRefresh(const char* source, const ChannelMap& map, bool map_ok);
 
   bool Refresh(const ListingSettings& settings, ChannelRecords* records,
-               platform::LocalNowFn local_clock);
+               const platform::Clock& clock);
   // The same from the raw bytes of a source already opened (null: the
   // source could not be opened).
   bool RefreshFrom(std::unique_ptr<platform::ByteSource> raw, const ListingSettings& settings,
-                   ChannelRecords* records, platform::LocalNowFn local_clock);
+                   ChannelRecords* records, const platform::Clock& clock);
 
   const std::string& source() const { return source_; }
   const ChannelMap& map() const { return map_; }

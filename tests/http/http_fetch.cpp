@@ -16,8 +16,9 @@
 
 int main(int argc, char** argv) {
   int first = 1;
+  ruutix::HttpClientOptions options;
   if (argc > 2 && strcmp(argv[1], "--timeout-ms") == 0) {
-    ruutix::HttpClient::OverrideTimeoutForTests(atoi(argv[2]));
+    if (atoi(argv[2]) > 0) options.timeout_ms = atoi(argv[2]);
     first = 3;
   }
   if (argc - first < 1) {
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out_dir = argv[first];
-  ruutix::HttpClient client;
+  ruutix::HttpClient client(options);
   for (int i = first + 1; i < argc; ++i) {
     int index = i - first - 1;
     std::string body = "untouched";

@@ -64,8 +64,8 @@ using refresh_test::Programme;
 
 const char kHost[] = "site.test";
 // 2 March 2008 12:00 UTC as a file time; the listing's local time 21:00.
-uint64_t TestUtc() { return 128489472000000000ULL; }
-platform::LocalDateTime TestLocal() { return {2008, 3, 2, 21, 0, 0}; }
+uint64_t TestUtc(void*) { return 128489472000000000ULL; }
+platform::LocalDateTime TestLocal(void*) { return {2008, 3, 2, 21, 0, 0}; }
 
 std::string GuideOf(const char* title) {
   std::string guide =
@@ -97,9 +97,6 @@ struct Mode {
 
 class AllocationFailureTest : public ::testing::TestWithParam<Mode> {
  protected:
-  void SetUp() override { refresh_test::ServePages(&source_); }
-  void TearDown() override { refresh_test::ServePages(nullptr); }
-
   // The source's content: "old" before, "new" after.
   void Serve(const char* title) {
     if (GetParam().guide) {
@@ -116,9 +113,8 @@ class AllocationFailureTest : public ::testing::TestWithParam<Mode> {
 
   std::unique_ptr<test_support::RuutixListing> Load() {
     auto listing = test_support::MakeListing(kHost);
-    listing->utc_clock = &TestUtc;
-    listing->local_clock = &TestLocal;
-    listing->fetcher = &refresh_test::FetchFromSource;
+    listing->clock = {&TestUtc, &TestLocal, nullptr};
+    listing->fetcher = refresh_test::FetcherOf(&source_);
     if (GetParam().guide) {
       ruutix::ChannelMap map;
       const char line[] = "[yle1]\tYleTV1.fi\n";

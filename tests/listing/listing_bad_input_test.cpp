@@ -30,24 +30,19 @@ const int kCanalHd = 33;  // the only channel of page 8
 const char kNoListing[] = "VIRHE: Ohjelmatietoja ei kyetty hakemaan";
 
 // 2 March 2008 12:00 UTC as a file time.
-uint64_t TestUtc() { return 128489472000000000ULL; }
+uint64_t TestUtc(void*) { return 128489472000000000ULL; }
 // 2 March 2008, 21:00: the page's day.
-platform::LocalDateTime TestLocal() { return {2008, 3, 2, 21, 0, 0}; }
+platform::LocalDateTime TestLocal(void*) { return {2008, 3, 2, 21, 0, 0}; }
 
 class ListingBadInputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Reload();
-    refresh_test::ServePages(&source_);
-  }
-  void TearDown() override { refresh_test::ServePages(nullptr); }
+  void SetUp() override { Reload(); }
 
   // A fresh instance, as after a load.
   void Reload() {
     listing_ = test_support::MakeListing(kHost);
-    listing_->utc_clock = &TestUtc;
-    listing_->local_clock = &TestLocal;
-    listing_->fetcher = &refresh_test::FetchFromSource;
+    listing_->clock = {&TestUtc, &TestLocal, nullptr};
+    listing_->fetcher = refresh_test::FetcherOf(&source_);
   }
   const ChannelRecords& Records() const { return listing_->records; }
 

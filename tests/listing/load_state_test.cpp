@@ -20,22 +20,21 @@ const char kHostKey[] = "Software\\Serious Samurize\\General";
 const char kSiteKey[] = "Software\\Ruutix";
 const char kNoListing[] = "VIRHE: Ohjelmatietoja ei kyetty hakemaan";
 
-// Every page fails; the URLs asked for are kept.
-std::vector<std::string> g_asked;
-FetchResult RefusePage(const char* url, char*, size_t, size_t*) {
-  g_asked.push_back(url);
+// Every page fails; the URLs asked for are kept in `asked`, a
+// std::vector<std::string>.
+FetchResult RefusePage(void* asked, const char* url, char*, size_t, size_t*) {
+  static_cast<std::vector<std::string>*>(asked)->push_back(url);
   return FetchResult::kFailed;
 }
 
 // 2 March 2008, 21:00 (a time far from 0, as any real clock is).
-uint64_t TestUtc() { return 128489940000000000ULL; }
-platform::LocalDateTime TestLocal() { return {2008, 3, 2, 21, 0, 0}; }
+uint64_t TestUtc(void*) { return 128489940000000000ULL; }
+platform::LocalDateTime TestLocal(void*) { return {2008, 3, 2, 21, 0, 0}; }
 
-std::unique_ptr<test_support::RuutixListing> Loaded() {
+std::unique_ptr<test_support::RuutixListing> Loaded(std::vector<std::string>* asked) {
   auto listing = test_support::MakeListingFromRegistry();
-  listing->fetcher = &RefusePage;
-  listing->utc_clock = &TestUtc;
-  listing->local_clock = &TestLocal;
+  listing->fetcher = {&RefusePage, asked};
+  listing->clock = {&TestUtc, &TestLocal, nullptr};
   return listing;
 }
 
@@ -53,15 +52,13 @@ std::string ReportedPath(const std::string& report) {
 // The output path a loaded instance reports, with file output on and a
 // layout of no channel.
 std::string OutputPathInUse() {
-  return ReportedPath(Loaded()->Run("3", "k", "e", "", "plain"));
+  std::vector<std::string> asked;
+  return ReportedPath(Loaded(&asked)->Run("3", "k", "e", "", "plain"));
 }
 
 class LoadStateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test_support::ClearTestRegistry();
-    g_asked.clear();
-  }
+  void SetUp() override { test_support::ClearTestRegistry(); }
   void TearDown() override { test_support::ClearTestRegistry(); }
 };
 
@@ -101,11 +98,11 @@ TEST_F(LoadStateTest, OtherValuesOfTheKeyDoNotCount) {
 
 // The host of the first page asked for by a loaded instance's first call.
 std::string SiteAskedFor() {
-  g_asked.clear();
-  Loaded()->Run("3", "e", "e", "", "[yle1]");
+  std::vector<std::string> asked;
+  Loaded(&asked)->Run("3", "e", "e", "", "[yle1]");
   const std::string prefix = "http://", path = "/tvopas/?pg=1&vw=channels&sh=all";
-  if (g_asked.empty()) return "(nothing asked for)";
-  const std::string& url = g_asked[0];
+  if (asked.empty()) return "(nothing asked for)";
+  const std::string url = asked[0];
   if (url.compare(0, prefix.size(), prefix) != 0 || url.size() < prefix.size() + path.size() ||
       url.compare(url.size() - path.size(), path.size(), path) != 0)
     return "(other URL) " + url;
@@ -155,7 +152,8 @@ TEST_F(LoadStateTest, SiteHostThatIsNoHostGivesTheDefault) {
 }
 
 TEST_F(LoadStateTest, AFreshInstanceBeforeAndAtItsFirstCall) {
-  auto listing = Loaded();
+  std::vector<std::string> asked;
+  auto listing = Loaded(&asked);
   // No percentage yet for any channel, nor for an unknown tag.
   for (int p = 1; p <= kLastPosition; ++p)
     EXPECT_STREQ("0", listing->Progress(ChannelTable[p])) << ChannelTable[p];
@@ -164,9 +162,9 @@ TEST_F(LoadStateTest, AFreshInstanceBeforeAndAtItsFirstCall) {
   // The first call refreshes at once: every page of the layout, three
   // tries each; no record, so the error text, and 15 minutes to the next.
   EXPECT_STREQ(kNoListing, listing->Run("3", "e", "e", "", "[yle1][canal+hd]"));
-  ASSERT_EQ(6u, g_asked.size());
-  EXPECT_NE(std::string::npos, g_asked[0].find("pg=1&"));
-  EXPECT_NE(std::string::npos, g_asked[3].find("pg=8&"));
+  ASSERT_EQ(6u, asked.size());
+  EXPECT_NE(std::string::npos, asked[0].find("pg=1&"));
+  EXPECT_NE(std::string::npos, asked[3].find("pg=8&"));
   EXPECT_EQ(15, listing->refresh_gate.interval_minutes());
   // A stopped pass leaves no slot ready.
   EXPECT_STREQ("0", listing->Progress("[yle1]"));

@@ -74,10 +74,9 @@ TEST(SettingsTest, DecimalValue) {
 // The pages a refresh asks for, with every page failing.
 std::string PagesAskedFor(test_support::RuutixListing* listing, const char* layout) {
   refresh_test::PageSource source;
-  refresh_test::ServePages(&source);
+  listing->fetcher = refresh_test::FetcherOf(&source);
   listing->refresh_gate.MakeDue();
   listing->RefreshIfDue("3", "e", "e", "", layout);
-  refresh_test::ServePages(nullptr);
   std::string pages;
   for (size_t i = 0; i < source.log.size(); i += 3) {  // three tries each
     size_t at = source.log[i].find("pg=") + 3;
@@ -95,7 +94,6 @@ TEST(SettingsTest, SelectsSlotsAndPagesFromTheLayout) {
   EXPECT_FALSE(settings.channels.selected[0]);
 
   auto listing = test_support::MakeListing("site.test");
-  listing->fetcher = &refresh_test::FetchFromSource;
   EXPECT_EQ("16 19 23 ", PagesAskedFor(listing.get(), "x[bbcworld]y[tv4+]"));
 
   // Dropping every channel keeps the pages needed.

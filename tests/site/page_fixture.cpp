@@ -6,8 +6,6 @@ namespace refresh_test {
 
 namespace {
 
-PageSource* g_source = nullptr;
-
 std::string Header(const PageShape& shape) {
   std::string page = "<html><head><title>TV-opas</title></head><body>\n<ul class=\"days\">\n";
   page += "<li class=\"past\"><a href=\"?pg=1&amp;vw=channels&amp;dy=2008-03-01\">la</a></li>\n";
@@ -63,19 +61,24 @@ std::string RawCellPage(const std::vector<std::string>& cells, const PageShape& 
   return page + "</tr>\n</table>\n</body></html>\n";
 }
 
-void ServePages(PageSource* source) { g_source = source; }
+namespace {
 
-ruutix::FetchResult FetchFromSource(const char* url, char* buffer, size_t capacity,
-                                    size_t* length) {
-  g_source->log.push_back(url);
-  auto found = g_source->pages.find(url);
-  if (found == g_source->pages.end()) return ruutix::FetchResult::kFailed;
+ruutix::FetchResult FetchFromSource(void* context, const char* url, char* buffer,
+                                    size_t capacity, size_t* length) {
+  PageSource* source = static_cast<PageSource*>(context);
+  source->log.push_back(url);
+  auto found = source->pages.find(url);
+  if (found == source->pages.end()) return ruutix::FetchResult::kFailed;
   const std::string& page = found->second;
   if (page.size() > capacity) return ruutix::FetchResult::kTooLong;
   memcpy(buffer, page.data(), page.size());
   *length = page.size();
-  return g_source->to_close ? ruutix::FetchResult::kPageToClose : ruutix::FetchResult::kPage;
+  return source->to_close ? ruutix::FetchResult::kPageToClose : ruutix::FetchResult::kPage;
 }
+
+}  // namespace
+
+ruutix::PageFetcher FetcherOf(PageSource* source) { return {&FetchFromSource, source}; }
 
 std::string CurrentUrl(const std::string& host, int page) {
   return "http://" + host + "/tvopas/?pg=" + std::to_string(page) + "&vw=channels&sh=all";

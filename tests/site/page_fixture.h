@@ -44,12 +44,8 @@ struct PageSource {
   // Served as bodies that only the close ended (no Content-Length).
   bool to_close = false;
 };
-// Makes `source` the one FetchFromSource serves.
-void ServePages(PageSource* source);
-// A page fetcher (ruutix::PageFetcher) serving the pages of the source set
-// by ServePages.
-ruutix::FetchResult FetchFromSource(const char* url, char* buffer, size_t capacity,
-                                    size_t* length);
+// A page fetcher serving the pages of `source`, which outlives its use.
+ruutix::PageFetcher FetcherOf(PageSource* source);
 
 std::string CurrentUrl(const std::string& host, int page);
 std::string NextUrl(const std::string& host, int page, const std::string& day_value);

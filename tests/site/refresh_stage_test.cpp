@@ -27,24 +27,19 @@ using refresh_test::RawCellPage;
 const uint64_t kMinute = 600000000ULL;
 // 2 March 2008 12:00 UTC as a file time.
 const uint64_t kStart = 128489472000000000ULL;
-uint64_t g_now = kStart;
-
-uint64_t TestUtc() { return g_now; }
-platform::LocalDateTime TestLocal() { return {2008, 3, 2, 14, 0, 0}; }
+// The clock's UTC reading is the uint64_t its context points to.
+uint64_t TestUtc(void* now) { return *static_cast<uint64_t*>(now); }
+platform::LocalDateTime TestLocal(void*) { return {2008, 3, 2, 14, 0, 0}; }
 
 const char kHost[] = "127.0.0.1:18080";
 
 class RefreshStageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_now = kStart;
     listing_ = test_support::MakeListing(kHost);
-    listing_->utc_clock = &TestUtc;
-    listing_->local_clock = &TestLocal;
-    listing_->fetcher = &refresh_test::FetchFromSource;
-    refresh_test::ServePages(&source_);
+    listing_->clock = {&TestUtc, &TestLocal, &now_};
+    listing_->fetcher = refresh_test::FetcherOf(&source_);
   }
-  void TearDown() override { refresh_test::ServePages(nullptr); }
 
   void ServePair(int page, const std::string& current, const std::string& next,
                  const std::string& day_value = "2008-03-03") {
@@ -62,6 +57,7 @@ class RefreshStageTest : public ::testing::Test {
   const std::string& Record(int position) const { return listing_->records.record[position]; }
   const ListingSettings& Settings() const { return listing_->settings; }
 
+  uint64_t now_ = kStart;
   std::unique_ptr<test_support::RuutixListing> listing_;
   PageSource source_;
 };
@@ -78,7 +74,7 @@ TEST_F(RefreshStageTest, ExampleRecordByteForByte) {
   EXPECT_EQ(expected, source_.log);
 
   // Links on: the link prefix and the block's address end each row.
-  g_now += 400 * kMinute;
+  now_ += 400 * kMinute;
   Refresh("[yle1]", "k");
   EXPECT_EQ("080302<rEt>-999 -%l127.0.0.1:18080%b<rEt>"
             "203020:30 News%l127.0.0.1:18080/o/1%b<rEt>"
@@ -118,7 +114,7 @@ TEST_F(RefreshStageTest, Schedule) {
   size_t requests = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.note);
-    g_now += s.minutes_later * kMinute;
+    now_ += s.minutes_later * kMinute;
     if (!s.page_served) source_.pages.erase(CurrentUrl(kHost, 8));
     else source_.pages[CurrentUrl(kHost, 8)] = page;
     Refresh("[canal+hd]");
@@ -130,14 +126,14 @@ TEST_F(RefreshStageTest, Schedule) {
 
 TEST_F(RefreshStageTest, ClockSetBackRefreshesAtOnce) {
   ServePair(8, RawCellPage({""}), RawCellPage({""}));
-  g_now += 400 * 24 * 60 * kMinute;  // a clock a year ahead
+  now_ += 400 * 24 * 60 * kMinute;  // a clock a year ahead
   Refresh("[canal+hd]");
   size_t requests = source_.log.size();
-  g_now -= 400 * 24 * 60 * kMinute;  // and put right
+  now_ -= 400 * 24 * 60 * kMinute;  // and put right
   Refresh("[canal+hd]");
   EXPECT_GT(source_.log.size(), requests);
   requests = source_.log.size();
-  g_now += kMinute;
+  now_ += kMinute;
   Refresh("[canal+hd]");
   EXPECT_EQ(requests, source_.log.size()) << "then six hours again";
 }
@@ -146,12 +142,12 @@ TEST_F(RefreshStageTest, SettingsChangeOnlyAtARefresh) {
   ServePair(1, RawCellPage({""}), RawCellPage({""}));
   ServePair(2, RawCellPage({""}), RawCellPage({""}));
   Refresh("[yle1]");
-  g_now += 10 * kMinute;
+  now_ += 10 * kMinute;
   RefreshIfDue("9", "k", "k", "x", "[jim]");
   EXPECT_STREQ("[yle1]", Settings().layout);
   EXPECT_STREQ("3", Settings().row_count);
   EXPECT_TRUE(Settings().channels.selected[1]);
-  g_now += 360 * kMinute;
+  now_ += 360 * kMinute;
   source_.log.clear();
   RefreshIfDue("9", "k", "k", "x", "[jim]");
   EXPECT_STREQ("[jim]", Settings().layout);
@@ -251,7 +247,7 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
     SCOPED_TRACE(c.note);
     source_.pages.clear();
     ServePair(8, good, good_next);
-    g_now += 400 * kMinute;
+    now_ += 400 * kMinute;
     Refresh("[canal+hd]");
     ASSERT_EQ(360, Minutes());
     const std::string before = Record(33);
@@ -263,7 +259,7 @@ TEST_F(RefreshStageTest, FailuresKeepTheRecords) {
     if (c.next != "-") source_.pages[NextUrl(kHost, 8, day_value)] = c.next;
     source_.log.clear();
     source_.to_close = c.to_close;
-    g_now += 400 * kMinute;
+    now_ += 400 * kMinute;
     Refresh("[canal+hd]");
     source_.to_close = false;
     EXPECT_EQ(c.requests, source_.log.size());
@@ -301,7 +297,7 @@ TEST_F(RefreshStageTest, PageLongerThanItsBufferFails) {
   // One character less fits, and is taken whole.
   big.erase(big.find("<table") - 1, 1);
   ServePair(8, big, page);
-  g_now += 400 * kMinute;
+  now_ += 400 * kMinute;
   Refresh("[canal+hd]");
   EXPECT_EQ(360, Minutes());
   EXPECT_NE(std::string::npos, Record(33).find("News"));

@@ -30,7 +30,11 @@ using refresh_test::RawCellPage;
 const int kCanalHd = 33;  // the only channel of page 8
 const char kLinkRow[] = "[aika] [ohjelma]";
 
-platform::LocalDateTime FixedLocal() { return {2031, 7, 9, 12, 0, 0}; }
+platform::LocalDateTime FixedLocal(void*) { return {2031, 7, 9, 12, 0, 0}; }
+// Only the local reading is used.
+platform::Clock FixedClock() {
+  return {platform::SystemClock().utc_now, &FixedLocal, nullptr};
+}
 
 class ScrapeTest : public ::testing::Test {
  protected:
@@ -42,7 +46,7 @@ class ScrapeTest : public ::testing::Test {
     next_ = next;
     MarkCells(&current_[0], &current_page_);
     MarkCells(&next_[0], &next_page_);
-    scraper_->ScrapePagePair(page_index, current_page_, next_page_, settings, &FixedLocal,
+    scraper_->ScrapePagePair(page_index, current_page_, next_page_, settings, FixedClock(),
                              records_.get());
     return records_->record[position];
   }
@@ -161,11 +165,11 @@ TEST_F(ScrapeTest, DayKey) {
     PageShape shape;
     shape.date = c.date;
     char key[8];
-    DayKey(RawCellPage({""}, shape).c_str(), &FixedLocal, key);
+    DayKey(RawCellPage({""}, shape).c_str(), FixedClock(), key);
     EXPECT_STREQ(c.key, key) << c.date;
   }
   char key[8];
-  DayKey("x>Piilota menneet<", &FixedLocal, key);  // too close to the start for a date
+  DayKey("x>Piilota menneet<", FixedClock(), key);  // too close to the start for a date
   EXPECT_STREQ("310709", key);
 }
 

@@ -31,7 +31,7 @@ namespace {
 
 const char* g_clock_file = nullptr;
 
-platform::LocalDateTime ClockFileNow() {
+platform::LocalDateTime ClockFileNow(void*) {
   platform::LocalDateTime t;
   if (test_support::ReadClockFile(g_clock_file, &t)) return t;
   return platform::SystemLocalNow();
@@ -106,12 +106,14 @@ int main(int argc, char** argv) {
     printf("client placeholder\n");
     return 0;
   }
-  if (timeout_ms > 0) ruutix::HttpClient::OverrideTimeoutForTests(timeout_ms);
-  if (loopback) ruutix::HttpClient::OverrideResolverForTests(&Loopback);
   // The listing as the plug-in makes it at load.
   auto listing = test_support::MakeListingFromRegistry();
   if (!listing) return 1;
-  if (g_clock_file) listing->local_clock = &ClockFileNow;
+  ruutix::HttpClientOptions options;
+  if (timeout_ms > 0) options.timeout_ms = timeout_ms;
+  if (loopback) options.resolver = &Loopback;
+  listing->fetcher = {&ruutix::FetchWithHttpClient, &options};
+  if (g_clock_file) listing->clock.local_now = &ClockFileNow;
   CallAndPrint(listing.get(), rest);
   char line[64];
   while (fgets(line, sizeof line, stdin)) CallAndPrint(listing.get(), rest);

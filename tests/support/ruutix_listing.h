@@ -21,6 +21,8 @@ inline std::unique_ptr<RuutixListing> MakeListing(
 
 // An instance as the front makes it at load: the site host, the output
 // path and the guide settings read from the registry.
-inline std::unique_ptr<RuutixListing> MakeListingFromRegistry() { return ruutix::LoadListing(); }
+inline std::unique_ptr<RuutixListing> MakeListingFromRegistry() {
+  return ruutix::LoadListing(platform::SystemClock());
+}
 
 }  // namespace test_support

@@ -105,13 +105,13 @@ TEST(ChannelMap, LinesAndBadLines) {
 
 // A whole refresh: the listing at 2026-03-28 21:00 Helsinki time (UTC+2).
 const platform::LocalDateTime kNow{2026, 3, 28, 21, 0, 0};
-platform::LocalDateTime LocalNow() { return kNow; }
-uint64_t UtcNow() { return 134190000000000000ull; }
+platform::LocalDateTime LocalNow(void*) { return kNow; }
+uint64_t UtcNow(void*) { return 134190000000000000ull; }
 
 // Helsinki's rules, for the tests' own clock: +2, +3 from the last Sunday
 // of March 01:00 UTC to the last Sunday of October 01:00 UTC (2026: 29
 // March, 25 October).
-bool HelsinkiOf(int64_t utc, platform::LocalDateTime* local) {
+bool HelsinkiOf(void*, int64_t utc, platform::LocalDateTime* local) {
   const int64_t summer_from = 1774746000, summer_until = 1792890000;
   int64_t t = utc + (utc >= summer_from && utc < summer_until ? 3 : 2) * 3600;
   int64_t days = t / 86400;
@@ -177,15 +177,14 @@ struct Refresh {
 Refresh RunGuide(const std::string& source, const char* layout, const char* links = "e",
                  const char* map_text = nullptr) {
   auto listing = test_support::MakeListing("127.0.0.1:9");
-  listing->local_clock = &LocalNow;
-  listing->utc_clock = &UtcNow;
+  listing->clock = {&UtcNow, &LocalNow, nullptr};
   ruutix::ChannelMap map;
   std::string text = map_text ? map_text : std::string(ruutix::kBuiltInChannelMap,
                                                       ruutix::kBuiltInChannelMapLength) +
                                                "[kutonen]\tKutonen.fi|Kutonen\n";
   EXPECT_TRUE(map.Read(text.data(), text.size()));
   listing->UseGuide(source.c_str(), map, true);
-  listing->guide->to_local = &HelsinkiOf;
+  listing->guide->to_local = {&HelsinkiOf, nullptr};
   Refresh r;
   r.listing = listing->Run("5", "e", links, "", layout);
   r.interval = listing->refresh_gate.interval_minutes();
@@ -324,14 +323,13 @@ TEST(GuideRefresh, ChannelsPastTheReadersCaps) {
 // channel's rows as they were; the others come from the new guide.
 TEST(GuideRefresh, AChannelTheGuideLostKeepsItsRows) {
   auto listing = test_support::MakeListing("127.0.0.1:9");
-  listing->local_clock = &LocalNow;
-  listing->utc_clock = &UtcNow;
+  listing->clock = {&UtcNow, &LocalNow, nullptr};
   ruutix::ChannelMap map;
   const char lines[] = "[yle1]\tYleTV1.fi\n[kutonen]\tKutonen.fi\n";
   ASSERT_TRUE(map.Read(lines, strlen(lines)));
   const std::string path = WriteFile("lost.xml", kGuide);
   listing->UseGuide(path.c_str(), map, true);
-  listing->guide->to_local = &HelsinkiOf;
+  listing->guide->to_local = {&HelsinkiOf, nullptr};
   const std::string first = listing->Run("1", "e", "e", "", "[yle1]#[kutonen]");
   ASSERT_EQ("20:30 AT&amp;T %\xA0" "b%b#21:00 Leffa%b", first);
   std::string without_kutonen = kGuide;
