@@ -12,7 +12,9 @@ const int kLastPosition = 109;
 const int kPageCount = 27;          // page indexes 0..26 are site pages 1..27
 const int kMaxChannelsPerPage = 5;
 
-// ChannelTable[0] is "", [1..109] the tags, e.g. "[yle1]".
+// ChannelTable[0] is "", [1..109] the tags, e.g. "[yle1]". Generated at
+// build time from the bundled site's pages (site/listings_pages.py PAGES,
+// by tools/make_channel_table.py), so the site and the plug-in read one table.
 extern const char* const ChannelTable[kChannelPositions];
 // The 27 counts, adding up to 109.
 extern const signed char kPageChannelCounts[kPageCount];

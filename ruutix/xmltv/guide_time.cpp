@@ -4,20 +4,11 @@
 
 #include "civil/civil_date.h"
 #include "ruutix/text/decimal_digits.h"
+#include "ruutix/xmltv/zone_names.h"
 
 namespace ruutix {
 
 namespace {
-
-struct ZoneName {
-  const char* name;
-  int offset_minutes;
-};
-
-const ZoneName kZoneNames[] = {
-    {"UTC", 0},   {"GMT", 0},    {"BST", 60},  {"CET", 60},   {"CEST", 120},
-    {"EET", 120}, {"EEST", 180}, {"WET", 0},   {"WEST", 60},
-};
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -40,11 +31,13 @@ bool ZoneOffset(const char* zone, size_t length, int* minutes) {
     *minutes = (zone[0] == '-' ? -1 : 1) * (hours * 60 + mins);
     return true;
   }
-  for (const ZoneName& z : kZoneNames)
+  for (size_t i = 0; i < kZoneNameCount; ++i) {
+    const ZoneName& z = kZoneNames[i];
     if (strlen(z.name) == length && SameLetters(z.name, zone, length)) {
       *minutes = z.offset_minutes;
       return true;
     }
+  }
   return false;
 }
 
