@@ -1,8 +1,8 @@
 // The plug-in's state as one type: the listing settings, the channel
 // records, both stages, the output file and the progress bar, with the
-// page fetcher and the clocks they use. front.cpp makes the one instance
-// the exports run on; tests, fuzzers and benchmarks make their own and set
-// the fetcher and the clocks.
+// page fetcher and the clock they use. The front makes the one instance
+// the exports run on through the load step (load_listing.h); tests,
+// fuzzers and benchmarks make their own and set the fetcher and the clock.
 //
 // Run and RefreshIfDue run on the thread that calls RunMeInBackground;
 // Progress may run on other threads beside them and shares only the

@@ -1,5 +1,5 @@
 // Ruutix instances of a test's own: the type the plug-in's front makes its
-// one instance of, with the fetcher and the clocks that a test sets.
+// one instance of, with the fetcher and the clock that a test sets.
 #pragma once
 
 #include <memory>
@@ -19,8 +19,9 @@ inline std::unique_ptr<RuutixListing> MakeListing(
   return std::make_unique<RuutixListing>(site_host.c_str(), output_path.c_str());
 }
 
-// An instance as the front makes it at load: the site host, the output
-// path and the guide settings read from the registry.
+// An instance as the front makes it at load (the load step: the site host,
+// the output path and the guide settings read from the registry), on the
+// system's clock.
 inline std::unique_ptr<RuutixListing> MakeListingFromRegistry() {
   return ruutix::LoadListing(platform::SystemClock());
 }
