@@ -27,11 +27,12 @@
 #include <vector>
 
 #include "host/display_text.h"
-#include "platform/dynamic_library.h"
-#include "plugin_api/export_types.h"
 #include "platform/clock.h"
+#include "platform/dynamic_library.h"
 #include "platform/local_time.h"
-#include "ruutix/refresh/site_host.h"
+#include "plugin_api/export_types.h"
+#include "ruutix/listing/load_listing.h"
+#include "ruutix/xmltv/guide_refresh.h"
 #include "ruutix/xmltv/guide_settings.h"
 #include "ruutix/xmltv/guide_survey.h"
 
@@ -208,7 +209,7 @@ void DescribeGuide(const ruutix::GuideSettings& guide, bool show) {
               show);
   if (!guide.map_ok) return;
   ruutix::GuideSurvey survey = ruutix::SurveyGuide(
-      guide.source.c_str(), guide.map, platform::LocalNow(), &platform::UtcToLocalWallTime);
+      guide.source.c_str(), guide.map, platform::SystemLocalNow(), ruutix::SystemUtcToLocal());
   if (!survey.failure.empty()) {
     PrintLine("guide: " + survey.failure, show);
     return;
@@ -259,22 +260,20 @@ int Describe(Plugin& plugin, bool show) {
   }
   if (auto dlltype = reinterpret_cast<IntFn0>(plugin.Find("dlltype")))
     printf("dlltype: %d\n", static_cast<int>(dlltype()));
-  // The listing plug-in's source, chosen from the same settings by the same
-  // rules as the library does at load.
+  // The listing plug-in's source, from the settings its load step reads.
   if (plugin.Find("RunMeInBackground")) {
-    ruutix::GuideSettings guide = ruutix::ReadGuideSettings();
-    if (guide.on) {
-      DescribeGuide(guide, show);
+    ruutix::LoadSettings load = ruutix::ReadLoadSettings();
+    if (load.guide.on) {
+      DescribeGuide(load.guide, show);
       fflush(stdout);
       return 0;
     }
-    if (!guide.ignored_source.empty())
-      PrintLine("XmltvSource: " + OneLine(guide.ignored_source) +
+    if (!load.guide.ignored_source.empty())
+      PrintLine("XmltvSource: " + OneLine(load.guide.ignored_source) +
                     " is not read (neither a path nor an http:// or https:// address)",
                 show);
-    char site[ruutix::kMaxSiteHostLength + 1];
-    bool from_setting = ruutix::ReadSiteHostSetting(site, sizeof site);
-    PrintLine(std::string("site: ") + site + (from_setting ? " (SiteHost)" : " (built-in default)"),
+    PrintLine(std::string("site: ") + load.site_host +
+                  (load.site_host_from_setting ? " (SiteHost)" : " (built-in default)"),
               show);
   }
   fflush(stdout);

@@ -43,7 +43,7 @@ CurrentDate Almanac::Today() const {
 }
 
 CurrentDate Almanac::RefreshToday() {
-  platform::LocalDateTime now = clock_();
+  platform::LocalDateTime now = clock_.LocalNow();
   CurrentDate today{static_cast<uint16_t>(now.year), static_cast<uint16_t>(now.month),
                     static_cast<uint16_t>(now.day)};
   today_.store(uint64_t{today.year} << 32 | uint64_t{today.month} << 16 | today.day,

@@ -33,7 +33,7 @@ struct CurrentDate {
 
 class Almanac {
  public:
-  explicit Almanac(platform::LocalNowFn clock = &platform::LocalNow) : clock_(clock) {}
+  explicit Almanac(const platform::Clock& clock = platform::SystemClock()) : clock_(clock) {}
   Almanac(const Almanac&) = delete;
   Almanac& operator=(const Almanac&) = delete;
 
@@ -65,7 +65,7 @@ class Almanac {
   // Today's record, after RefreshToday.
   TNewDay TodaysRecord();
 
-  const platform::LocalNowFn clock_;
+  const platform::Clock clock_;
   std::atomic<bool> started_{false};
   std::atomic<uint32_t> start_count_{0};  // wraps after 2^32 starts, never overflows
   std::atomic<uint64_t> today_{0};        // year << 32 | month << 16 | day

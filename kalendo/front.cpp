@@ -12,13 +12,14 @@
 // an export: each then returns empty text (dllstartup 0).
 //
 // The one instance of the library's state (kalendo::Almanac, with its
-// thread rules) lives here, on the platform's clock.
+// thread rules) lives here, on the clock the build links (PluginClock).
 #include "kalendo/almanac.h"
 #include "kalendo/describe.h"
 #include "plugin_api/plugin_api.h"
+#include "plugin_api/plugin_clock.h"
 
 namespace {
-kalendo::Almanac g_almanac;
+kalendo::Almanac g_almanac{PluginClock()};
 }  // namespace
 
 PLUGIN_EXPORT const char* PLUGIN_CALL init() { return kalendo::FunctionNames(); }

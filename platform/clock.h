@@ -1,8 +1,8 @@
 // System clock: UTC as a Windows file time and the local date and time.
 //
-// Logic code reads the clock only through these functions. Unit tests set a
-// fake clock with OverrideClock; the shipped libraries never call it, so
-// they always read the system clock.
+// Logic code reads the clock only through a Clock it is given: the
+// system's (SystemClock) in the shipped libraries, a test's own with its
+// context in the tests. Nothing replaces the clock process-wide.
 #ifndef PLATFORM_CLOCK_H
 #define PLATFORM_CLOCK_H
 
@@ -19,9 +19,19 @@ struct LocalDateTime {
   int second;  // [0, 59]
 };
 
-// 100-nanosecond units since 1 January 1601, UTC.
-uint64_t UtcNowFileTime();
-LocalDateTime LocalNow();
+// A clock and its context, passed to whoever reads the time.
+struct Clock {
+  // 100-nanosecond units since 1 January 1601, UTC.
+  uint64_t (*utc_now)(void* context);
+  LocalDateTime (*local_now)(void* context);
+  void* context;
+
+  uint64_t UtcNow() const { return utc_now(context); }
+  LocalDateTime LocalNow() const { return local_now(context); }
+};
+
+// The system's clock: the two readings below.
+Clock SystemClock();
 
 // Seconds since 1970-01-01 00:00 UTC of a file time, cut to the second.
 inline int64_t UnixSecondsOfFileTime(uint64_t file_time) {
@@ -31,11 +41,6 @@ inline int64_t UnixSecondsOfFileTime(uint64_t file_time) {
 inline uint64_t FileTimeOfUnixSeconds(int64_t seconds) {
   return static_cast<uint64_t>(seconds + 11644473600LL) * 10000000ULL;
 }
-
-using UtcNowFn = uint64_t (*)();
-using LocalNowFn = LocalDateTime (*)();
-// Replaces the clock for tests; a null function restores the system's.
-void OverrideClock(UtcNowFn utc_now, LocalNowFn local_now);
 
 // The system's own readings (implemented per OS).
 uint64_t SystemUtcNowFileTime();

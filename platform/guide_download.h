@@ -18,14 +18,16 @@ struct DownloadLimits {
 // Starts the GET of `url`, following redirects. Null when the URL is not
 // http(s) or the request cannot be started. The source's Read fails (-1)
 // on a status other than 200 after redirects, a broken connection, a
-// failed certificate check, or a limit of `limits` passed.
-std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits);
+// failed certificate check, or a limit of `limits` passed. `ca_file`, where
+// DownloadTrustsCaFile holds, names a PEM file whose certificate
+// authorities an https download trusts instead of the system's (checks stay
+// on); null: the system's. The shipped libraries always pass null.
+std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits,
+                                         const char* ca_file = nullptr);
 
-// Tests only: the certificate authorities that https downloads trust are
-// those of the PEM file `path` instead of the system's (null restores the
-// system's). Checks stay on. Returns false where the build has no such seam
-// (Windows, whose WinHTTP trusts the system's store only).
-bool TrustOnlyCaFileForTests(const char* path);
+// Whether OpenDownload takes a `ca_file`: not on Windows, whose WinHTTP
+// trusts the system's store only (it ignores the file there).
+bool DownloadTrustsCaFile();
 
 }  // namespace platform
 

@@ -8,17 +8,16 @@
 //   ProgressBar("[yle1]")         -> " 52"
 //
 // The one instance of the plug-in's state (ruutix::Listing, with its thread
-// rules) is made at load and lives here.
+// rules) is made at load, on the clock the build links (PluginClock), and
+// lives here.
 #include <string.h>
-
-#include <new>
 
 #include "plugin_api/load_hooks.h"
 #include "plugin_api/plugin_api.h"
-#include "ruutix/front.h"
+#include "plugin_api/plugin_clock.h"
+#include "ruutix/listing/listing.h"
+#include "ruutix/listing/load_listing.h"
 #include "ruutix/progress/progress_bar.h"
-#include "ruutix/refresh/site_host.h"
-#include "ruutix/xmltv/guide_settings.h"
 
 namespace {
 
@@ -38,28 +37,13 @@ const char* const kInfoTexts[] = {
     "ruutix",        // the author's forum handle
 };
 
-// The site host and the output path, read from the registry at load.
-struct LoadSettings {
-  char site_host[ruutix::kSiteHostBytes];
-  char output_path[ruutix::kOutputPathBytes];
-  LoadSettings() {
-    ruutix::ReadSiteHostSetting(site_host, sizeof site_host);
-    ruutix::ReadOutputPathSetting(output_path, sizeof output_path);
-  }
-};
-
 // Null before load, after unload, and when load found no memory: then the
 // data functions answer with the empty text and "0".
 ruutix::Listing* g_ruutix = nullptr;
 
 void Load() {
   try {
-    LoadSettings load;
-    g_ruutix = new (std::nothrow) ruutix::Listing(load.site_host, load.output_path);
-    if (g_ruutix) {
-      ruutix::GuideSettings guide = ruutix::ReadGuideSettings();
-      if (guide.on) g_ruutix->UseGuide(guide.source.c_str(), guide.map, guide.map_ok);
-    }
+    g_ruutix = ruutix::LoadListing(PluginClock()).release();
   } catch (...) {
     g_ruutix = nullptr;
   }

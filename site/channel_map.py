@@ -2,9 +2,9 @@
 
 One line per tag, "[tag]<TAB>names", where names are XMLTV channel ids or
 display names separated by "|"; "#" starts a comment. A name matches a
-channel's id or any of its display names, ignoring case, else the id
-without its feed suffix (the part from the first "@": "YleTV1.fi@HD" is
-also "YleTV1.fi"). The first name of a line that matches a channel of the
+channel's id or any of its display names when the two fold alike
+(fold_name, the plug-in's rule), else the id without its feed suffix
+(the part from the first "@": "YleTV1.fi@HD" is also "YleTV1.fi"). The first name of a line that matches a channel of the
 data wins. Only lines whose tag is a channel tag of the site's pages are
 served; the others are kept for readers with more channels.
 """
@@ -46,6 +46,23 @@ def not_served(entries):
     return [(tag, names) for tag, names in entries if tag not in SITE_TAGS]
 
 
+# Blanks as the plug-in trims them: space, tab, CR, LF, VT and FF.
+BLANKS = " \t\r\n\v\f"
+
+
+def fold_name(name):
+    """The form two names are compared in, as the plug-in folds them: the
+    blanks at either end dropped, A-Z and the capitals U+00C0-U+00DE (but
+    U+00D7, the multiplication sign) as their small letters; every other
+    character as it is, so "STRASSE" and "straße", or "ΕΡΤ" and "ερτ", are
+    different names."""
+    return "".join(chr(ord(c) + 32) if is_folded_capital(c) else c for c in name.strip(BLANKS))
+
+
+def is_folded_capital(c):
+    return "A" <= c <= "Z" or ("\u00c0" <= c <= "\u00de" and c != "\u00d7")
+
+
 def base_id(ident):
     """A channel id without its feed suffix: "YleTV1.fi@SD" -> "YleTV1.fi"."""
     return ident.split("@", 1)[0]
@@ -72,14 +89,14 @@ class Resolver:
         whole, without_suffix = {}, {}
         for ident, names in channels:
             for name in [ident] + list(names):
-                whole.setdefault(name.casefold(), ident)
-            without_suffix.setdefault(base_id(ident).casefold(), ident)
+                whole.setdefault(fold_name(name), ident)
+            without_suffix.setdefault(fold_name(base_id(ident)), ident)
         got = set()
         for tag, names in self.entries:
             if tag in self.tags:
                 continue
             for name in names:
-                key = name.casefold()
+                key = fold_name(name)
                 ident = whole.get(key, without_suffix.get(key))
                 if ident is not None:
                     self.tags[tag] = ident

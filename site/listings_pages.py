@@ -18,8 +18,9 @@ import datetime
 import random
 import zlib
 
-# The channel tags of the 27 pages, in column order. They must agree with
-# the plug-in's own table in ruutix/refresh/channels.cpp (a test checks this).
+# The channel tags of the 27 pages, in column order: the one table of them.
+# The plug-in's build makes its channel table from it
+# (tools/make_channel_table.py).
 PAGES = [
     ["[yle1]", "[yle2]", "[mtv3]", "[nelonen]", "[subtv]"],
     ["[yleteema]", "[ylefst]", "[jim]", "[diggari]", "[tv7]"],

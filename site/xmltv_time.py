@@ -16,6 +16,8 @@ _DEFAULTS = "00000101000000"
 
 # Zone names the XMLTV format's own examples and tools write ("200007281733
 # BST"), as the fixed offsets they stand for; matched without regard to case.
+# The one list of them: the plug-in's build makes its table from it
+# (tools/make_zone_names.py).
 ZONE_NAMES = {
     "UTC": "+0000", "GMT": "+0000", "WET": "+0000", "WEST": "+0100", "BST": "+0100",
     "CET": "+0100", "CEST": "+0200", "EET": "+0200", "EEST": "+0300",

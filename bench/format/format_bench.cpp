@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/channels.h"
+#include "ruutix/listing/channels.h"
 #include "ruutix/text/bounded_text.h"
 #include "tests/support/ruutix_listing.h"
 

@@ -20,12 +20,12 @@
 #include "bench/plain_scans.h"
 #include "platform/clock.h"
 #include "ruutix/http/url.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/page_marks.h"
-#include "ruutix/refresh/refresh.h"
-#include "ruutix/refresh/scrape.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/site/page_marks.h"
+#include "ruutix/site/scrape.h"
+#include "ruutix/site/site_refresh.h"
 #include "ruutix/text/bounded_text.h"
 #include "ruutix/text/replace_all.h"
 #include "tests/support/ruutix_listing.h"
@@ -74,7 +74,7 @@ void ScrapePair(int page_index) {
   MarkCells(g_page_buffer, &g_current);
   FindDayValue(g_page_buffer, g_day_value, kDayValueBytes);
   MarkCells(g_day_page_buffer, &g_next);
-  g_scraper->ScrapePagePair(page_index, g_current, g_next, g_all_channels, &platform::LocalNow,
+  g_scraper->ScrapePagePair(page_index, g_current, g_next, g_all_channels, platform::SystemClock(),
                             g_records.get());
 }
 

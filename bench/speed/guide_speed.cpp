@@ -11,8 +11,8 @@
 #include "bench/speed/interleaved_timer.h"
 #include "platform/byte_source.h"
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/listing_settings.h"
 #include "ruutix/xmltv/channel_map.h"
 #include "ruutix/xmltv/guide_refresh.h"
 #include "tests/support/memory_source.h"
@@ -24,7 +24,9 @@ namespace {
 const int kChannels = 100;
 const int kDays = 8;
 // The guide's first day; the refresh runs on its third.
-uint64_t Now() { return 134178147000000000ull; }  // 2026-03-12 18:45 UTC (20:45 at +2)
+// 2026-03-12 18:45 UTC (20:45 at +2).
+uint64_t NowUtc(void*) { return 134178147000000000ull; }
+platform::Clock NowClock() { return {&NowUtc, platform::SystemClock().local_now, nullptr}; }
 
 // A guide shaped like a national feed: per programme two titles, a
 // description, categories, a rating. Channels whose ids the built-in map
@@ -154,7 +156,7 @@ std::vector<GuideFigure> MeasureGuideRefresh(const std::string& folder, int roun
   // Memory: the refresh reads the file as the library does, streamed.
   long before_kb = StatusKb("VmRSS:");
   bool peak_reset = ResetPeak();
-  bool ok = refresh.Refresh(settings, records.get(), &Now);
+  bool ok = refresh.Refresh(settings, records.get(), NowClock());
   long peak_kb = StatusKb("VmHWM:");
   if (!ok) {
     fprintf(stderr, "speed_table: the guide refresh failed\n");
@@ -168,7 +170,7 @@ std::vector<GuideFigure> MeasureGuideRefresh(const std::string& folder, int roun
                        1);
   int full = timer.Add("guide refresh", [&] {
     failed = !refresh.RefreshFrom(std::unique_ptr<platform::ByteSource>(new test_support::MemorySource(bytes, SIZE_MAX)),
-                                  settings, records.get(), &Now) || failed;
+                                  settings, records.get(), NowClock()) || failed;
   }, 1);
   timer.Run(rounds);
   if (failed) {

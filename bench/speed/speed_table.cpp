@@ -39,13 +39,13 @@
 #include "ruutix/format/current_row.h"
 #include "ruutix/format/day_difference.h"
 #include "ruutix/format/record_rows.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/page_marks.h"
-#include "ruutix/refresh/refresh.h"
-#include "ruutix/refresh/row_template.h"
-#include "ruutix/refresh/scrape.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/listing/row_template.h"
+#include "ruutix/site/page_marks.h"
+#include "ruutix/site/scrape.h"
+#include "ruutix/site/site_refresh.h"
 #include "ruutix/text/bounded_text.h"
 #include "ruutix/text/leading_decimal.h"
 #include "ruutix/text/replace_all.h"
@@ -215,7 +215,7 @@ void ScrapePair(int page_index, const ListingSettings& settings) {
   MarkCells(g_page_buffer, &g_current);
   FindDayValue(g_page_buffer, g_day_value, kDayValueBytes);
   MarkCells(g_day_page_buffer, &g_next);
-  g_scraper->ScrapePagePair(page_index, g_current, g_next, settings, &platform::LocalNow,
+  g_scraper->ScrapePagePair(page_index, g_current, g_next, settings, platform::SystemClock(),
                             g_records.get());
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "plugin_api/plugin_api.h"
+#include "plugin_api/plugin_clock.h"
 
 extern "C" {
 const char* PLUGIN_CALL init();
@@ -29,7 +30,8 @@ const char* PLUGIN_CALL GetFlag(PluginInt, const char*);
 namespace {
 
 platform::LocalDateTime g_now;
-platform::LocalDateTime Now() { return g_now; }
+platform::LocalDateTime Now(void*) { return g_now; }
+uint64_t SystemUtc(void*) { return platform::SystemUtcNowFileTime(); }
 
 const int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -39,13 +41,15 @@ void CheckText(const char* text, size_t bound) {
 
 }  // namespace
 
+// The front's clock in this program: the date the input gives.
+platform::Clock PluginClock() { return {&SystemUtc, &Now, nullptr}; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 5) return 0;
   int year = 1 + (data[0] << 8 | data[1]) % 9999;
   int month = 1 + data[2] % 12;
   int day = 1 + data[3] % kDaysInMonth[month - 1];
   g_now = {year, month, day, 12, 0, 0};
-  platform::OverrideClock(nullptr, &Now);
   const uint8_t choice = data[4];
 
   std::vector<std::string> texts;

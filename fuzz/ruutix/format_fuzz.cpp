@@ -14,8 +14,8 @@
 
 #include "platform/clock.h"
 #include "ruutix/format/format.h"
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/listing_settings.h"
 #include "tests/support/ruutix_listing.h"
 
 namespace {
@@ -25,13 +25,12 @@ const size_t kProgressTextBytes = 10;
 
 // The listing's own clocks, fixed: the pass runs at the input's time, and
 // nothing in the target reads or waits on the system's.
-uint64_t FixedUtc() { return 128489472000000000ULL; }  // 2 March 2008 12:00 UTC
-platform::LocalDateTime FixedLocal() { return {2008, 3, 2, 14, 0, 0}; }
+uint64_t FixedUtc(void*) { return 128489472000000000ULL; }  // 2 March 2008 12:00 UTC
+platform::LocalDateTime FixedLocal(void*) { return {2008, 3, 2, 14, 0, 0}; }
 
 test_support::RuutixListing* MakeFixedListing() {
   test_support::RuutixListing* listing = test_support::MakeListing("127.0.0.1:18080").release();
-  listing->utc_clock = &FixedUtc;
-  listing->local_clock = &FixedLocal;
+  listing->clock = {&FixedUtc, &FixedLocal, nullptr};
   return listing;
 }
 

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/refresh.h"
-#include "ruutix/refresh/row_template.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/listing/row_template.h"
+#include "ruutix/site/site_refresh.h"
 #include "ruutix/text/bounded_text.h"
 #include "ruutix/text/replace_all.h"
 
@@ -29,7 +29,8 @@ const char kOldRecord[] = "old record";
 std::string g_current;
 std::string g_next;
 
-ruutix::FetchResult ServeInput(const char* url, char* buffer, size_t capacity, size_t* length) {
+ruutix::FetchResult ServeInput(void*, const char* url, char* buffer, size_t capacity,
+                               size_t* length) {
   const std::string& page = strstr(url, "sh=all") ? g_current : g_next;
   if (page.size() > capacity) return ruutix::FetchResult::kTooLong;
   memcpy(buffer, page.data(), page.size());
@@ -37,7 +38,11 @@ ruutix::FetchResult ServeInput(const char* url, char* buffer, size_t capacity, s
   return ruutix::FetchResult::kPage;
 }
 
-platform::LocalDateTime FixedLocal() { return {2008, 3, 2, 20, 45, 30}; }
+platform::LocalDateTime FixedLocal(void*) { return {2008, 3, 2, 20, 45, 30}; }
+// Only the local reading is used.
+platform::Clock FixedClock() {
+  return {platform::SystemClock().utc_now, &FixedLocal, nullptr};
+}
 
 void CheckRecord(const std::string& record) {
   // "YYMMDD<rEt>-999" ... "<rEt>9999" sentinel "<rEt>"
@@ -105,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ruutix::ListingSettings settings = ruutix::ReadListingSettings(
       "3", "e", links ? "k" : "e", row_template.c_str(), layout.c_str());
   CheckRowTemplate(settings.row_template, g_current);
-  const bool failed = !stage->Refresh(settings, records, &ServeInput, &FixedLocal);
+  const bool failed = !stage->Refresh(settings, records, {&ServeInput, nullptr}, FixedClock());
   // A tag of this page may also match one on another page, which is then
   // fetched too, and either page may be the one that failed. So a failed
   // refresh leaves this page's slots all old or all fresh, never a mix.

@@ -25,10 +25,10 @@
 #include "platform/clock.h"
 #include "platform/xml_bytes.h"
 #include "platform/xml_feed.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/record_format.h"
-#include "ruutix/refresh/scrape.h"
+#include "ruutix/listing/capacities.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/listing/record_format.h"
 #include "ruutix/xmltv/channel_map.h"
 #include "ruutix/xmltv/guide_bytes.h"
 #include "ruutix/xmltv/guide_refresh.h"
@@ -41,11 +41,12 @@ const char kOldRecord[] = "old record";
 const size_t kPieceBytes = 97;
 
 // 2026-03-10 18:45:30 UTC.
-uint64_t FixedUtc() { return 134176419300000000ull; }
+uint64_t FixedUtc(void*) { return 134176419300000000ull; }
+platform::Clock FixedClock() { return {&FixedUtc, platform::SystemClock().local_now, nullptr}; }
 
 // Helsinki's winter time, fixed: the fuzzer's result must not hang on the
 // machine's zone.
-bool PlusTwoHours(int64_t utc, platform::LocalDateTime* local) {
+bool PlusTwoHours(void*, int64_t utc, platform::LocalDateTime* local) {
   int64_t t = utc + 2 * 3600;
   int64_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
   int64_t seconds = t - days * 86400;
@@ -174,10 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   ruutix::GuideRefresh refresh("memory", *map, true);
-  refresh.to_local = &PlusTwoHours;
+  refresh.to_local = {&PlusTwoHours, nullptr};
   const bool ok = refresh.RefreshFrom(
       std::make_unique<test_support::MemorySource>(bytes, kPieceBytes), settings, records,
-      &FixedUtc);
+      FixedClock());
   for (int p = 1; p <= records->tags.LastSlot(); ++p) {
     if (!ok) {
       if (records->record[p] != kOldRecord) __builtin_trap();
@@ -187,10 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   ruutix::GuideRefresh fed_refresh("memory", *map, true);
-  fed_refresh.to_local = &PlusTwoHours;
+  fed_refresh.to_local = {&PlusTwoHours, nullptr};
   bool beyond_cap = false;
   const bool fed_ok = fed_refresh.RefreshFrom(std::make_unique<FedSource>(bytes, &beyond_cap),
-                                              settings, fed_records, &FixedUtc);
+                                              settings, fed_records, FixedClock());
   if (beyond_cap) return 0;
   if (fed_ok != ok) __builtin_trap();
   if (refresh.refresh_by() != fed_refresh.refresh_by()) __builtin_trap();

@@ -5,7 +5,6 @@
 #include <string.h>
 #include <strings.h>
 
-#include <mutex>
 #include <string>
 
 #include "platform/guide_download.h"
@@ -18,17 +17,14 @@ const size_t kBufferCapacity = 256 * 1024;  // above CURL_MAX_WRITE_SIZE
 const long kMaxRedirects = 10;
 const int kPollMs = 100;
 
-std::mutex ca_file_lock;
-std::string ca_file;  // empty: the system's authorities
-
 bool IsHttpUrl(const char* url) {
   return strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0;
 }
 
 class CurlDownload : public ByteSource {
  public:
-  explicit CurlDownload(const DownloadLimits& limits)
-      : limits_(limits), started_ms_(MonotonicMs()), buffer_(new char[kBufferCapacity]) {}
+  CurlDownload(const DownloadLimits& limits, const char* ca_file)
+      : limits_(limits), ca_file_(ca_file ? ca_file : ""), started_ms_(MonotonicMs()), buffer_(new char[kBufferCapacity]) {}
 
   ~CurlDownload() override {
     if (multi_ && easy_) curl_multi_remove_handle(multi_, easy_);
@@ -54,12 +50,9 @@ class CurlDownload : public ByteSource {
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total_ms));
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlDownload::OnBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    {
-      std::lock_guard<std::mutex> hold(ca_file_lock);
-      if (!ca_file.empty()) {
-        curl_easy_setopt(easy_, CURLOPT_CAINFO, ca_file.c_str());
-        curl_easy_setopt(easy_, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-      }
+    if (!ca_file_.empty()) {
+      curl_easy_setopt(easy_, CURLOPT_CAINFO, ca_file_.c_str());
+      curl_easy_setopt(easy_, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
     return curl_multi_add_handle(multi_, easy_) == CURLM_OK;
   }
@@ -144,6 +137,7 @@ class CurlDownload : public ByteSource {
   }
 
   DownloadLimits limits_;
+  std::string ca_file_;  // empty: the system's authorities
   uint32_t started_ms_;
   CURL* easy_ = nullptr;
   CURLM* multi_ = nullptr;
@@ -165,17 +159,14 @@ bool GlobalInit() {
 
 }  // namespace
 
-std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits) {
+std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits,
+                                         const char* ca_file) {
   if (!IsHttpUrl(url) || !GlobalInit()) return nullptr;
-  std::unique_ptr<CurlDownload> download(new CurlDownload(limits));
+  std::unique_ptr<CurlDownload> download(new CurlDownload(limits, ca_file));
   if (!download->Start(url)) return nullptr;
   return std::unique_ptr<ByteSource>(download.release());
 }
 
-bool TrustOnlyCaFileForTests(const char* path) {
-  std::lock_guard<std::mutex> hold(ca_file_lock);
-  ca_file = path ? path : "";
-  return true;
-}
+bool DownloadTrustsCaFile() { return true; }
 
 }  // namespace platform

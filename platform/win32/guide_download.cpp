@@ -173,12 +173,13 @@ class WinHttpDownload : public ByteSource {
 
 }  // namespace
 
-std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits) {
+std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits,
+                                         const char*) {
   std::unique_ptr<WinHttpDownload> download(new WinHttpDownload(limits));
   if (!download->Open(url)) return nullptr;
   return std::unique_ptr<ByteSource>(download.release());
 }
 
-bool TrustOnlyCaFileForTests(const char*) { return false; }
+bool DownloadTrustsCaFile() { return false; }
 
 }  // namespace platform

@@ -11,8 +11,8 @@
 #include "ruutix/format/gather_rows.h"
 #include "ruutix/format/guide_row.h"
 #include "ruutix/format/record_rows.h"
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/record_format.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/record_format.h"
 #include "ruutix/text/bounded_text.h"
 #include "ruutix/text/leading_decimal.h"
 

@@ -12,8 +12,8 @@
 
 #include "platform/clock.h"
 #include "ruutix/format/output_file.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/listing_settings.h"
 
 namespace ruutix {
 

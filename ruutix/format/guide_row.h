@@ -1,5 +1,5 @@
 // The programme on air in a guide record, by the instant: the row whose
-// span (ruutix/refresh/channel_records.h) holds now, start <= now < end.
+// span (ruutix/listing/channel_records.h) holds now, start <= now < end.
 // The site's records carry only HH:MM times and use current_row.h.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ruutix/format/record_rows.h"
-#include "ruutix/refresh/channel_records.h"
+#include "ruutix/listing/channel_records.h"
 
 namespace ruutix {
 

@@ -1,4 +1,4 @@
-// Reading the rows of a channel record (ruutix/refresh/record_format.h) in
+// Reading the rows of a channel record (ruutix/listing/record_format.h) in
 // place: the record is not copied or cut. r0 is the before-sentinel.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "ruutix/refresh/record_format.h"
+#include "ruutix/listing/record_format.h"
 
 namespace ruutix {
 

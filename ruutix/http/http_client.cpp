@@ -17,11 +17,6 @@ const size_t kSchemeSize = 20;
 // path and host.
 const size_t kRequestSize = 2048;
 
-int timeout_override_ms = 0;
-HttpClient::Resolver resolver_override = nullptr;
-
-int TimeoutMs() { return timeout_override_ms > 0 ? timeout_override_ms : kNetworkTimeoutMs; }
-
 const char* const kRequestHeaderLines[] = {
     ("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
      "application/msword, application/vnd.ms-powerpoint, */*\r\n"),  // one line
@@ -61,7 +56,7 @@ void FormRequest(const char* path, const char* host, char* out, size_t capacity)
 
 }  // namespace
 
-bool HttpClient::Prepare(const char* url, Connection* connection) {
+bool HttpClient::Prepare(const char* url, Connection* connection) const {
   char scheme[kSchemeSize];
   int32_t port;
   ParseUrl(url ? url : "", scheme, sizeof scheme, connection->host, sizeof connection->host,
@@ -101,7 +96,7 @@ ReplyResult HttpClient::ExchangeInto(const char* url, char* buffer, size_t capac
   if (!Prepare(url, &connection)) return ReplyResult::kFailed;
   // From the connect to the close, the connection has one budget in all, so
   // a peer that drips bytes cannot keep it going.
-  Deadline deadline(&platform::MonotonicMs, TimeoutMs());
+  Deadline deadline(&platform::MonotonicMs, options_.timeout_ms);
   if (!ConnectAndSend(&connection, deadline)) return ReplyResult::kFailed;
   SocketReceive from{connection.socket};
   ReplyResult result =
@@ -110,21 +105,17 @@ ReplyResult HttpClient::ExchangeInto(const char* url, char* buffer, size_t capac
   return result;
 }
 
-uint32_t HttpClient::ResolveHost(const char* host) {
+uint32_t HttpClient::ResolveHost(const char* host) const {
   // Starting is counted by the system and cheap once started; it lets a
   // lookup run before any connection.
   // An empty name would give the local machine's own address under Windows.
   if (host[0] == '\0' || !platform::StartSockets()) return 0;
-  if (resolver_override) return resolver_override(host);
+  if (options_.resolver) return options_.resolver(host);
   return platform::ResolveHostIPv4(host);
 }
 
 void HttpClient::SendText(platform::SocketHandle socket, const char* text) {
   platform::SendBytes(socket, text, static_cast<int>(strlen(text)));
 }
-
-void HttpClient::OverrideTimeoutForTests(int timeout_ms) { timeout_override_ms = timeout_ms; }
-
-void HttpClient::OverrideResolverForTests(Resolver resolver) { resolver_override = resolver; }
 
 }  // namespace ruutix

@@ -19,8 +19,19 @@ namespace ruutix {
 // How long one exchange may take, the connect and every receive together.
 const int kNetworkTimeoutMs = 30000;
 
+// What one client works with: the shipped values, or a test's own.
+struct HttpClientOptions {
+  // How long one exchange may take in all.
+  int timeout_ms = kNetworkTimeoutMs;
+  // Host names looked up by `resolver` (given the upper-cased host)
+  // instead of the system; null: the system's lookup.
+  uint32_t (*resolver)(const char* host) = nullptr;
+};
+
 class HttpClient {
  public:
+  HttpClient() = default;
+  explicit HttpClient(const HttpClientOptions& options) : options_(options) {}
   virtual ~HttpClient();
 
   // One exchange with the body received straight into `buffer`, at most
@@ -29,17 +40,11 @@ class HttpClient {
   ReplyResult ExchangeInto(const char* url, char* buffer, size_t capacity, size_t* length,
                            bool* end_given = nullptr);
 
-  // First IPv4 address in network byte order, or 0.
-  static uint32_t ResolveHost(const char* host);
+  // First IPv4 address in network byte order, or 0, through the options'
+  // resolver when they have one.
+  uint32_t ResolveHost(const char* host) const;
   // Hands the text's bytes to the socket in one send; the result is not used.
   static void SendText(platform::SocketHandle socket, const char* text);
-
-  // Tests only: a shorter budget than kNetworkTimeoutMs; 0 restores it.
-  static void OverrideTimeoutForTests(int timeout_ms);
-  // Tests only: host names looked up by `resolver` (given the upper-cased
-  // host) instead of the system; null restores the system's lookup.
-  using Resolver = uint32_t (*)(const char* host);
-  static void OverrideResolverForTests(Resolver resolver);
 
  private:
   // What one exchange works with.
@@ -52,10 +57,12 @@ class HttpClient {
   };
   // The URL parsed, a socket made and the host looked up; false when the
   // URL is not HTTP or any step fails (no socket is left open then).
-  static bool Prepare(const char* url, Connection* connection);
+  bool Prepare(const char* url, Connection* connection) const;
   // Connects within `deadline` and sends the request; false when the
   // connect fails (the socket is closed then).
   static bool ConnectAndSend(Connection* connection, const Deadline& deadline);
+
+  HttpClientOptions options_;
 };
 
 }  // namespace ruutix

@@ -8,8 +8,8 @@
 #include <atomic>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/channels.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/channels.h"
 
 namespace ruutix {
 

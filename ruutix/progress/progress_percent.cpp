@@ -1,7 +1,7 @@
 #include "ruutix/progress/progress_percent.h"
 
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/record_format.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/record_format.h"
 
 namespace ruutix {
 

@@ -19,7 +19,7 @@ double MinutesBetween(double x, double y);
 double ProgressPercent(int start, int end, double now);
 
 // Guide mode: percent of the way from `start` to `end` at `now`, all in
-// seconds from kGuideTimeEpoch (ruutix/refresh/channel_records.h): elapsed
+// seconds from kGuideTimeEpoch (ruutix/listing/channel_records.h): elapsed
 // over length in real seconds, so a clock change inside the programme
 // changes nothing. 0 when nothing is on air: kNotOnAir, before the start
 // and at it, and from the end on (a bar asked before the next pass).

@@ -21,8 +21,11 @@ struct MapLine {
   std::vector<std::string> names;  // case-folded (FoldName), in the line's order
 };
 
-// `name` in the form names are compared in: ASCII and Latin-1 letters in
-// lower case, blanks at either end dropped.
+// `name` in the form names are compared in: the blanks at either end
+// (space, tab, CR, LF, VT, FF) dropped, A-Z and U+00C0-U+00DE but U+00D7
+// as their small letters, every other character as it is ("STRASSE" is
+// not "straße", "ΕΡΤ" not "ερτ"). The bundled site folds by the same rule
+// (site/channel_map.py fold_name).
 std::string FoldName(const char* utf8, size_t length);
 
 // An id without its feed suffix: "YleTV1.fi@SD" -> "YleTV1.fi".

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "platform/xml_events.h"
-#include "ruutix/refresh/channels.h"
-#include "ruutix/refresh/slot_tags.h"
+#include "ruutix/listing/channels.h"
+#include "ruutix/listing/slot_tags.h"
 #include "ruutix/xmltv/channel_map.h"
 #include "ruutix/xmltv/guide_text.h"
 

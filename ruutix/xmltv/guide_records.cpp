@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "civil/civil_date.h"
-#include "ruutix/refresh/record_format.h"
-#include "ruutix/refresh/scrape.h"
+#include "ruutix/listing/record_format.h"
+#include "ruutix/listing/capacities.h"
 
 namespace ruutix {
 

@@ -1,6 +1,6 @@
 // The channel record of a guide's channel as held from a refresh on: its
 // programmes by instants, each row with the span of time it stands for
-// (ruutix/refresh/channel_records.h), so that the formatting pass finds
+// (ruutix/listing/channel_records.h), so that the formatting pass finds
 // the programme on air by the instant, whatever the hour or the date.
 //
 // A channel's programmes in start order; of equal starts the first in the
@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/listing_settings.h"
-#include "ruutix/refresh/row_template.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/listing_settings.h"
+#include "ruutix/listing/row_template.h"
 #include "ruutix/xmltv/guide_reader.h"
 
 namespace ruutix {
@@ -29,7 +29,14 @@ namespace ruutix {
 // The title of a programme with neither title nor sub-title.
 extern const char kUntitled[];  // "(nimetön)"
 
-using UtcToLocalFn = bool (*)(int64_t utc_seconds, platform::LocalDateTime* local);
+// The local wall time of a UTC instant: a conversion and its context.
+struct UtcToLocalFn {
+  bool (*convert)(void* context, int64_t utc_seconds, platform::LocalDateTime* local);
+  void* context;
+  bool operator()(int64_t utc_seconds, platform::LocalDateTime* local) const {
+    return convert(context, utc_seconds, local);
+  }
+};
 
 // UTC seconds of a local wall time (the earlier one of a repeated hour).
 int64_t UtcOfLocal(int year, int month, int day, int hour, int minute, UtcToLocalFn to_local);

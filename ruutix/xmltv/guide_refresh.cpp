@@ -10,6 +10,7 @@
 #include "platform/local_time.h"
 #include "platform/xml_events.h"
 #include "ruutix/xmltv/guide_bytes.h"
+#include "ruutix/xmltv/guide_read.h"
 #include "ruutix/xmltv/guide_reader.h"
 
 namespace ruutix {
@@ -31,14 +32,20 @@ bool AnySelected(const ListingSettings& settings, const ChannelRecords& records)
   return false;
 }
 
+bool SystemWallTime(void*, int64_t utc_seconds, platform::LocalDateTime* local) {
+  return platform::UtcToLocalWallTime(utc_seconds, local);
+}
+
 }  // namespace
+
+UtcToLocalFn SystemUtcToLocal() { return {&SystemWallTime, nullptr}; }
 
 bool IsGuideUrl(const char* source) {
   return StartsWithFolded(source, "http://") || StartsWithFolded(source, "https://");
 }
 
 GuideRefresh::GuideRefresh(const char* source, const ChannelMap& map, bool map_ok)
-    : to_local(&platform::UtcToLocalWallTime), source_(source), map_(map), map_ok_(map_ok) {}
+    : to_local(SystemUtcToLocal()), source_(source), map_(map), map_ok_(map_ok) {}
 
 std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source, bool* not_regular) {
   if (IsGuideUrl(source))
@@ -51,30 +58,26 @@ std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source, bool* 
 }
 
 bool GuideRefresh::Refresh(const ListingSettings& settings, ChannelRecords* records,
-                           platform::UtcNowFn utc_clock) {
+                           const platform::Clock& clock) {
   // Nothing is opened when nothing is to be read.
   if (!AnySelected(settings, *records)) return true;
   if (!map_ok_) return false;
-  return RefreshFrom(OpenGuideSource(source_.c_str()), settings, records, utc_clock);
+  return RefreshFrom(OpenGuideSource(source_.c_str()), settings, records, clock);
 }
 
 bool GuideRefresh::RefreshFrom(std::unique_ptr<platform::ByteSource> raw,
                                const ListingSettings& settings, ChannelRecords* records,
-                               platform::UtcNowFn utc_clock) {
+                               const platform::Clock& clock) {
   if (!AnySelected(settings, *records)) return true;  // nothing to read for
   if (!map_ok_) return false;
 
-  const int64_t now = platform::UnixSecondsOfFileTime(utc_clock());
+  const int64_t now = platform::UnixSecondsOfFileTime(clock.UtcNow());
   int64_t keep_from, keep_until;
   GuideWindow(now, &keep_from, &keep_until);
-
-  std::unique_ptr<platform::ByteSource> bytes = OpenGuideBytes(std::move(raw));
-  if (!bytes) return false;
-  std::unique_ptr<GuideReader> reader(
-      new GuideReader(map_, records->tags, settings.channels, keep_from, keep_until));
-  if (platform::ParseXml(bytes.get(), reader.get(), kGuideMaxDepth) != platform::kXmlOk)
-    return false;
-  bytes.reset();
+  GuideRead read =
+      ReadGuide(std::move(raw), map_, records->tags, settings.channels, keep_from, keep_until);
+  if (!read.opened || read.result != platform::kXmlOk) return false;
+  const GuideReader* reader = read.reader.get();
   if (!reader->IsGuide()) return false;
 
   // Built aside, put in place only when some channel has programmes. A

@@ -11,8 +11,8 @@
 
 #include "platform/byte_source.h"
 #include "platform/clock.h"
-#include "ruutix/refresh/channel_records.h"
-#include "ruutix/refresh/listing_settings.h"
+#include "ruutix/listing/channel_records.h"
+#include "ruutix/listing/listing_settings.h"
 #include "ruutix/xmltv/channel_map.h"
 #include "ruutix/xmltv/guide_records.h"
 
@@ -24,6 +24,10 @@ const int kGuideFirstByteMs = 30 * 1000;
 const int kGuideTotalMs = 5 * 60 * 1000;
 // Elements nested deeper than this fail the read.
 const int kGuideMaxDepth = 64;
+
+// The machine's time zone (platform::UtcToLocalWallTime), as the
+// shipped library converts a guide's instants.
+UtcToLocalFn SystemUtcToLocal();
 
 // Whether `source` is an http:// or https:// URL (either case).
 bool IsGuideUrl(const char* source);
@@ -41,11 +45,11 @@ class GuideRefresh {
   GuideRefresh(const char* source, const ChannelMap& map, bool map_ok);
 
   bool Refresh(const ListingSettings& settings, ChannelRecords* records,
-               platform::UtcNowFn utc_clock);
+               const platform::Clock& clock);
   // The same from the raw bytes of a source already opened (null: the
   // source could not be opened).
   bool RefreshFrom(std::unique_ptr<platform::ByteSource> raw, const ListingSettings& settings,
-                   ChannelRecords* records, platform::UtcNowFn utc_clock);
+                   ChannelRecords* records, const platform::Clock& clock);
 
   // The UTC seconds by which the next refresh must come, set by the last
   // refresh that put records in place (kLatestInstant: no such need).

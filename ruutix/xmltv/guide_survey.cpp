@@ -5,8 +5,8 @@
 
 #include "civil/civil_date.h"
 #include "platform/xml_events.h"
-#include "ruutix/refresh/slot_tags.h"
-#include "ruutix/xmltv/guide_bytes.h"
+#include "ruutix/listing/slot_tags.h"
+#include "ruutix/xmltv/guide_read.h"
 #include "ruutix/xmltv/guide_reader.h"
 #include "ruutix/xmltv/guide_refresh.h"
 
@@ -48,25 +48,23 @@ GuideSurvey SurveyGuide(const char* source, const ChannelMap& map,
   const int64_t tv_day = TvDayOf(now);
   int64_t keep_from, keep_until;
   KeepWindow(tv_day, to_local, &keep_from, &keep_until);
-  bool too_large = false;
   bool not_regular = false;
-  std::unique_ptr<platform::ByteSource> bytes =
-      OpenGuideBytes(OpenGuideSource(source, &not_regular), kGuideByteLimit, &too_large);
-  if (!bytes) {
+  GuideRead read = ReadGuide(OpenGuideSource(source, &not_regular), map, *tags, selected,
+                             keep_from, keep_until);
+  if (!read.opened) {
     survey.failure = not_regular ? "is no regular file (a device or a pipe): not read"
                                  : "cannot be opened";
     return survey;
   }
-  std::unique_ptr<GuideReader> reader(new GuideReader(map, *tags, selected, keep_from, keep_until));
-  platform::XmlParseResult result = platform::ParseXml(bytes.get(), reader.get(), kGuideMaxDepth);
-  if (result != platform::kXmlOk || reader->too_many() || reader->out_of_memory()) {
+  const GuideReader* reader = read.reader.get();
+  if (read.result != platform::kXmlOk || reader->too_many() || reader->out_of_memory()) {
     survey.failure = reader->too_many()        ? "holds too many programmes"
                      : reader->out_of_memory() ? "could not be read: out of memory"
-                     : too_large               ? "is too large: over 512 MiB unpacked"
-                                               : FailureOf(result);
+                     : read.too_large          ? "is too large: over 512 MiB unpacked"
+                                               : FailureOf(read.result);
     // A download refused by its status says which.
-    if (result == platform::kXmlReadFailed && bytes->FailedStatus() != 0)
-      survey.failure = "the address answered " + std::to_string(bytes->FailedStatus());
+    if (read.failed_status != 0)
+      survey.failure = "the address answered " + std::to_string(read.failed_status);
     return survey;
   }
   if (!reader->IsGuide()) {

@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "ruutix/listing/capacities.h"
+
 namespace ruutix {
 
 // The Windows-1252 bytes (1 to 4) of code point `code` into `out`; returns
@@ -16,7 +18,7 @@ size_t Cp1252Of(uint32_t code, char out[4]);
 class GuideText {
  public:
   // With its zero: the room a title has in a listing row.
-  static const size_t kCapacity = 512;
+  static const size_t kCapacity = kTitleTextBytes;
 
   GuideText() { Clear(); }
   void Clear();

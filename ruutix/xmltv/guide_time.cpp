@@ -3,29 +3,15 @@
 #include <string.h>
 
 #include "civil/civil_date.h"
+#include "ruutix/text/decimal_digits.h"
+#include "ruutix/xmltv/zone_names.h"
 
 namespace ruutix {
 
 namespace {
 
-struct ZoneName {
-  const char* name;
-  int offset_minutes;
-};
-
-const ZoneName kZoneNames[] = {
-    {"UTC", 0},   {"GMT", 0},    {"BST", 60},  {"CET", 60},   {"CEST", 120},
-    {"EET", 120}, {"EEST", 180}, {"WET", 0},   {"WEST", 60},
-};
-
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int Digits(const char* text, int count) {
-  int value = 0;
-  for (int i = 0; i < count; ++i) value = value * 10 + (text[i] - '0');
-  return value;
-}
 
 // Upper-case `name` against `text` in any case.
 bool SameLetters(const char* name, const char* text, size_t length) {
@@ -40,18 +26,18 @@ bool SameLetters(const char* name, const char* text, size_t length) {
 // The zone's offset east of UTC in minutes.
 bool ZoneOffset(const char* zone, size_t length, int* minutes) {
   if (length == 5 && (zone[0] == '+' || zone[0] == '-')) {
-    for (int i = 1; i < 5; ++i)
-      if (!IsDigit(zone[i])) return false;
-    int hours = Digits(zone + 1, 2), mins = Digits(zone + 3, 2);
-    if (hours > 14 || mins > 59) return false;
+    long hours = ReadFixedDigits(zone + 1, 2), mins = ReadFixedDigits(zone + 3, 2);
+    if (hours < 0 || mins < 0 || hours > 14 || mins > 59) return false;
     *minutes = (zone[0] == '-' ? -1 : 1) * (hours * 60 + mins);
     return true;
   }
-  for (const ZoneName& z : kZoneNames)
+  for (size_t i = 0; i < kZoneNameCount; ++i) {
+    const ZoneName& z = kZoneNames[i];
     if (strlen(z.name) == length && SameLetters(z.name, zone, length)) {
       *minutes = z.offset_minutes;
       return true;
     }
+  }
   return false;
 }
 
@@ -84,8 +70,13 @@ bool ParseGuideTime(const char* text, int64_t* utc_seconds) {
   int offset = 0;
   if (count == 2 && !ZoneOffset(words[1], lengths[1], &offset)) return false;
 
-  int year = Digits(full, 4), month = Digits(full + 4, 2), day = Digits(full + 6, 2);
-  int hour = Digits(full + 8, 2), minute = Digits(full + 10, 2), second = Digits(full + 12, 2);
+  // All digits (checked above), so each reading is in [0, 10^count - 1].
+  int year = static_cast<int>(ReadFixedDigits(full, 4));
+  int month = static_cast<int>(ReadFixedDigits(full + 4, 2));
+  int day = static_cast<int>(ReadFixedDigits(full + 6, 2));
+  int hour = static_cast<int>(ReadFixedDigits(full + 8, 2));
+  int minute = static_cast<int>(ReadFixedDigits(full + 10, 2));
+  int second = static_cast<int>(ReadFixedDigits(full + 12, 2));
   if (year < 1 || month < 1 || month > 12 || !civil::IsValidDate(year, month, day)) return false;
   if (hour > 23 || minute > 59 || second > 59) return false;
   int64_t days = civil::DaysFromCivil(year, month, day);

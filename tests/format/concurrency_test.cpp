@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "ruutix/listing/channels.h"
 #include "ruutix/progress/progress_percent.h"
-#include "ruutix/refresh/channels.h"
 #include "ruutix/text/bounded_text.h"
 #include "tests/support/ruutix_listing.h"
 

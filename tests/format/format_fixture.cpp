@@ -1,6 +1,6 @@
 #include "tests/format/format_fixture.h"
 
-#include "ruutix/refresh/channels.h"
+#include "ruutix/listing/channels.h"
 #include "ruutix/text/bounded_text.h"
 
 namespace format_test {

@@ -108,12 +108,12 @@ TEST(ExchangeInto, FailsBeforeTheNetwork) {
 }
 
 TEST(ResolveHost, NumericAndUnknown) {
-  uint32_t loopback = HttpClient::ResolveHost("127.0.0.1");
+  uint32_t loopback = HttpClient().ResolveHost("127.0.0.1");
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&loopback);
   EXPECT_EQ(bytes[0], 127);
   EXPECT_EQ(bytes[3], 1);
-  EXPECT_EQ(HttpClient::ResolveHost("no-such-host.invalid"), 0u);
-  EXPECT_EQ(HttpClient::ResolveHost(""), 0u);
+  EXPECT_EQ(HttpClient().ResolveHost("no-such-host.invalid"), 0u);
+  EXPECT_EQ(HttpClient().ResolveHost(""), 0u);
 }
 
 }  // namespace

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "ruutix/http/http_client.h"
-#include "ruutix/refresh/refresh.h"
+#include "ruutix/site/site_refresh.h"
 
 int main(int argc, char** argv) {
   int first = 1;
+  ruutix::HttpClientOptions options;
   if (argc > 2 && strcmp(argv[1], "--timeout-ms") == 0) {
-    ruutix::HttpClient::OverrideTimeoutForTests(atoi(argv[2]));
+    if (atoi(argv[2]) > 0) options.timeout_ms = atoi(argv[2]);
     first = 3;
   }
   if (argc - first < 1) {
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out_dir = argv[first];
-  ruutix::HttpClient client;
+  ruutix::HttpClient client(options);
   // As FetchPage asks: the page buffer less its terminating zero.
   std::vector<char> buffer(ruutix::kPageBufferBytes - 1);
   for (int i = first + 1; i < argc; ++i) {

@@ -24,7 +24,9 @@ NEXT = "/tvopas/?pg=%d&vw=channels&dy=%s"
 
 class ChannelTableAgreement(unittest.TestCase):
     def test_pages_match_the_plugin_table(self):
-        with open(os.path.join(SOURCE, "ruutix", "refresh", "channels.cpp"), encoding="ascii") as f:
+        # The table the plug-in is built with, made from the site's pages.
+        with open(os.path.join(harness.build().dir, "ruutix", "channel_table.cpp"),
+                  encoding="ascii") as f:
             source = f.read()
         table = source[source.index("ChannelTable[kChannelPositions] = {"):]
         table = table[:table.index("};")]

@@ -15,11 +15,9 @@ namespace {
 
 using kalendo_test::Cp1252;
 
-platform::LocalDateTime g_now;
-platform::LocalDateTime FakeLocalNow() { return g_now; }
-
-void SetClock(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
-  g_now = platform::LocalDateTime{year, month, day, hour, minute, second};
+// The clock's local reading is the LocalDateTime its context points to.
+platform::LocalDateTime FakeLocalNow(void* now) {
+  return *static_cast<platform::LocalDateTime*>(now);
 }
 
 // Each case has an instance of its own, as loaded, on the set clock.
@@ -27,7 +25,13 @@ class AlmanacTest : public ::testing::Test {
  protected:
   void SetUp() override { SetClock(2024, 1, 2); }
 
-  std::unique_ptr<Almanac> almanac_ = std::make_unique<Almanac>(&FakeLocalNow);
+  void SetClock(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
+    now_ = platform::LocalDateTime{year, month, day, hour, minute, second};
+  }
+
+  platform::LocalDateTime now_ = {};
+  std::unique_ptr<Almanac> almanac_ = std::make_unique<Almanac>(
+      platform::Clock{platform::SystemClock().utc_now, &FakeLocalNow, &now_});
 };
 
 TEST_F(AlmanacTest, NothingBeforeTheFirstStart) {

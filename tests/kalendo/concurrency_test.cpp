@@ -17,6 +17,7 @@
 
 #include "platform/clock.h"
 #include "plugin_api/plugin_api.h"
+#include "plugin_api/plugin_clock.h"
 
 extern "C" {
 const char* PLUGIN_CALL init();
@@ -52,7 +53,8 @@ std::vector<platform::LocalDateTime> SteppedDates() {
 
 const std::vector<platform::LocalDateTime> g_dates = SteppedDates();
 std::atomic<int> g_step{0};
-platform::LocalDateTime SteppedNow() { return g_dates[g_step.load()]; }
+platform::LocalDateTime SteppedNow(void*) { return g_dates[g_step.load()]; }
+uint64_t SystemUtc(void*) { return platform::SystemUtcNowFileTime(); }
 
 // One call a thread makes: an export and its arguments.
 struct Call {
@@ -195,10 +197,8 @@ std::vector<int32_t> RunThreads(ThreadRun* run) {
 class ConcurrencyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::OverrideClock(nullptr, &SteppedNow);
     first_count_ = dllstartup(0, 0);
   }
-  void TearDown() override { platform::OverrideClock(nullptr, nullptr); }
 
   // Every start count from the one after `before` up: each given once.
   static void ExpectEachCountOnce(int32_t before, std::vector<int32_t> counts) {
@@ -229,3 +229,6 @@ TEST_F(ConcurrencyTest, StopsAndStartsBesideTheCalls) {
 }
 
 }  // namespace
+
+// The front's clock in this program: the stepped dates.
+platform::Clock PluginClock() { return {&SystemUtc, &SteppedNow, nullptr}; }

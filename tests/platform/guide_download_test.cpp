@@ -51,9 +51,11 @@ struct Outcome {
   uint32_t ms;
 };
 
-Outcome Download(const std::string& url, platform::DownloadLimits limits) {
+Outcome Download(const std::string& url, platform::DownloadLimits limits,
+                 const char* ca_file = nullptr) {
   uint32_t started = platform::MonotonicMs();
-  std::unique_ptr<platform::ByteSource> source = platform::OpenDownload(url.c_str(), limits);
+  std::unique_ptr<platform::ByteSource> source =
+      platform::OpenDownload(url.c_str(), limits, ca_file);
   Outcome outcome{false, std::string(), 0};
   if (source) {
     char buffer[1000];
@@ -129,16 +131,15 @@ TEST_F(GuideDownload, HttpsChecksTheCertificate) {
   EXPECT_FALSE(Download(url, limits).ok);
   const char* ca = getenv("TWINS_CA_FILE");
   ASSERT_TRUE(ca);
-  if (!platform::TrustOnlyCaFileForTests(ca)) return;  // no such seam in this build
-  Outcome trusted = Download(url, limits);
+  if (!platform::DownloadTrustsCaFile()) return;  // no such seam in this build
+  Outcome trusted = Download(url, limits, ca);
   EXPECT_TRUE(trusted.ok);
   EXPECT_EQ(GuideBody(), trusted.body);
   // Trusted, but sent on to plain http: refused.
-  EXPECT_FALSE(Download(Url("https", "TWINS_HTTPS_PORT", "/to-plain"), limits).ok);
+  EXPECT_FALSE(Download(Url("https", "TWINS_HTTPS_PORT", "/to-plain"), limits, ca).ok);
   // Trusted, but for another name than the URL's: refused.
   EXPECT_FALSE(Download(Url("https", "TWINS_HTTPS_PORT", "/guide").replace(8, 9, "localhost"),
-                        limits).ok);
-  platform::TrustOnlyCaFileForTests(nullptr);
+                        limits, ca).ok);
 }
 
 }  // namespace

@@ -5,23 +5,24 @@
 //
 // A test sets the file between two calls into one running host, which is
 // how the tests move the clock under Wine (where libfaketime does not
-// reach). The shipped libraries never contain this file.
+// reach). The test builds link this file where the shipped libraries link
+// plugin_api/system_plugin_clock.cpp.
 #include <stdlib.h>
 
 #include "platform/clock.h"
+#include "plugin_api/plugin_clock.h"
 #include "tests/support/clock_file.h"
 
 namespace {
 
-platform::LocalDateTime FileLocalNow() {
+platform::LocalDateTime FileLocalNow(void*) {
   platform::LocalDateTime t;
   if (test_support::ReadClockFile(getenv("PLUGIN_TEST_CLOCK"), &t)) return t;
   return platform::SystemLocalNow();
 }
 
-// Installed when the library loads, before any export can be called.
-struct InstallFileClock {
-  InstallFileClock() { platform::OverrideClock(nullptr, &FileLocalNow); }
-} g_install_file_clock;
+uint64_t SystemUtc(void*) { return platform::SystemUtcNowFileTime(); }
 
 }  // namespace
+
+platform::Clock PluginClock() { return {&SystemUtc, &FileLocalNow, nullptr}; }

@@ -1,5 +1,6 @@
-// Runs the listing with the shipped HTTP client against the site the
-// registry names ("Software\Ruutix" "SiteHost"), as the plug-in does:
+// Runs the listing as the plug-in makes it at load (the registry's settings:
+// the site "SiteHost", or the guide "XmltvSource"), with the shipped HTTP
+// client:
 //   listing_probe [--clock FILE] [--timeout MS] [--loopback-hosts] MODE
 //                 ROW_COUNT FILE_OUTPUT LINKS ROW_TEMPLATE LAYOUT
 // One call at start, then one more for every line read from stdin, each
@@ -21,7 +22,6 @@
 #include <chrono>
 
 #include "ruutix/http/http_client.h"
-#include "ruutix/refresh/site_host.h"
 #include "tests/support/clock_file.h"
 #include "tests/support/ruutix_listing.h"
 
@@ -29,7 +29,7 @@ namespace {
 
 const char* g_clock_file = nullptr;
 
-platform::LocalDateTime ClockFileNow() {
+platform::LocalDateTime ClockFileNow(void*) {
   platform::LocalDateTime t;
   if (test_support::ReadClockFile(g_clock_file, &t)) return t;
   return platform::SystemLocalNow();
@@ -100,13 +100,14 @@ int main(int argc, char** argv) {
             "records|shown COUNT FILE LINKS TEMPLATE LAYOUT\n");
     return 2;
   }
-  if (timeout_ms > 0) ruutix::HttpClient::OverrideTimeoutForTests(timeout_ms);
-  if (loopback) ruutix::HttpClient::OverrideResolverForTests(&Loopback);
-  // The site as the plug-in reads it at load.
-  char site_host[ruutix::kSiteHostBytes];
-  ruutix::ReadSiteHostSetting(site_host, sizeof site_host);
-  auto listing = test_support::MakeListing(site_host);
-  if (g_clock_file) listing->local_clock = &ClockFileNow;
+  // The listing as the plug-in makes it at load.
+  auto listing = test_support::MakeListingFromRegistry();
+  if (!listing) return 1;
+  ruutix::HttpClientOptions options;
+  if (timeout_ms > 0) options.timeout_ms = timeout_ms;
+  if (loopback) options.resolver = &Loopback;
+  listing->fetcher = {&ruutix::FetchWithHttpClient, &options};
+  if (g_clock_file) listing->clock.local_now = &ClockFileNow;
   CallAndPrint(listing.get(), rest);
   char line[64];
   while (fgets(line, sizeof line, stdin)) CallAndPrint(listing.get(), rest);

@@ -1,4 +1,5 @@
-// The clock of Ruutix's test builds: as tests/support/file_clock.cpp, and
+// The clock of Ruutix's test builds, linked where the shipped library links
+// plugin_api/system_plugin_clock.cpp: as tests/support/file_clock.cpp, and
 // UTC read from the same file, so that the guide mode's instants and the
 // refresh schedule follow the test's clock too. The file's line may end in
 // the local time's UTC offset ("2026-10-25 03:30:00 +0200"), which tells
@@ -9,18 +10,20 @@
 #include "civil/civil_date.h"
 #include "platform/clock.h"
 #include "platform/local_time.h"
+#include "plugin_api/plugin_clock.h"
 #include "ruutix/xmltv/guide_records.h"
+#include "ruutix/xmltv/guide_refresh.h"
 #include "tests/support/clock_file.h"
 
 namespace {
 
-platform::LocalDateTime FileLocalNow() {
+platform::LocalDateTime FileLocalNow(void*) {
   platform::LocalDateTime t;
   if (test_support::ReadClockFile(getenv("PLUGIN_TEST_CLOCK"), &t)) return t;
   return platform::SystemLocalNow();
 }
 
-uint64_t FileUtcNow() {
+uint64_t FileUtcNow(void*) {
   platform::LocalDateTime t;
   int offset_minutes = 0;
   bool has_offset = false;
@@ -32,14 +35,11 @@ uint64_t FileUtcNow() {
           offset_minutes * 60;
   } else {
     utc = ruutix::UtcOfLocal(t.year, t.month, t.day, t.hour, t.minute,
-                             &platform::UtcToLocalWallTime);
+                             ruutix::SystemUtcToLocal());
   }
   return platform::FileTimeOfUnixSeconds(utc + t.second);
 }
 
-// Installed when the library loads, before any export can be called.
-struct InstallFileClock {
-  InstallFileClock() { platform::OverrideClock(&FileUtcNow, &FileLocalNow); }
-} g_install_file_clock;
-
 }  // namespace
+
+platform::Clock PluginClock() { return {&FileUtcNow, &FileLocalNow, nullptr}; }

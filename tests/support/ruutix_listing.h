@@ -1,12 +1,12 @@
 // Ruutix instances of a test's own: the type the plug-in's front makes its
-// one instance of, with the fetcher and the clocks that a test sets.
+// one instance of, with the fetcher and the clock that a test sets.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "ruutix/front.h"
-#include "ruutix/refresh/site_host.h"
+#include "ruutix/listing/listing.h"
+#include "ruutix/listing/load_listing.h"
 
 namespace test_support {
 
@@ -19,14 +19,11 @@ inline std::unique_ptr<RuutixListing> MakeListing(
   return std::make_unique<RuutixListing>(site_host.c_str(), output_path.c_str());
 }
 
-// An instance with the site host and the output path read from the
-// registry, as the front reads them at load.
+// An instance as the front makes it at load (the load step: the site host,
+// the output path and the guide settings read from the registry), on the
+// system's clock.
 inline std::unique_ptr<RuutixListing> MakeListingFromRegistry() {
-  char site_host[ruutix::kSiteHostBytes];
-  char output_path[ruutix::kOutputPathBytes];
-  ruutix::ReadSiteHostSetting(site_host, sizeof site_host);
-  ruutix::ReadOutputPathSetting(output_path, sizeof output_path);
-  return MakeListing(site_host, output_path);
+  return ruutix::LoadListing(platform::SystemClock());
 }
 
 }  // namespace test_support

@@ -20,9 +20,9 @@ namespace {
 
 int64_t g_now = 0;
 
-uint64_t ProbeUtc() { return platform::FileTimeOfUnixSeconds(g_now); }
+uint64_t ProbeUtc(void*) { return platform::FileTimeOfUnixSeconds(g_now); }
 
-platform::LocalDateTime ProbeLocal() {
+platform::LocalDateTime ProbeLocal(void*) {
   platform::LocalDateTime local{};
   platform::UtcToLocalWallTime(g_now, &local);
   return local;
@@ -36,8 +36,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto listing = test_support::MakeListing("127.0.0.1:9");
-  listing->utc_clock = &ProbeUtc;
-  listing->local_clock = &ProbeLocal;
+  listing->clock = {&ProbeUtc, &ProbeLocal, nullptr};
   ruutix::ChannelMap map;
   if (!map.Read(ruutix::kBuiltInChannelMap, ruutix::kBuiltInChannelMapLength)) return 2;
   listing->UseGuide(argv[1], map, true);

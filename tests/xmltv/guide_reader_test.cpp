@@ -124,13 +124,13 @@ TEST(ChannelMap, LinesAndBadLines) {
 
 // A whole refresh: the listing at 2026-03-28 21:00 Helsinki time (UTC+2).
 const platform::LocalDateTime kNow{2026, 3, 28, 21, 0, 0};
-platform::LocalDateTime LocalNow() { return kNow; }
-uint64_t UtcNow() { return 134191980000000000ull; }  // the same instant
+platform::LocalDateTime LocalNow(void*) { return kNow; }
+uint64_t UtcNow(void*) { return 134191980000000000ull; }  // the same instant
 
 // Helsinki's rules, for the tests' own clock: +2, +3 from the last Sunday
 // of March 01:00 UTC to the last Sunday of October 01:00 UTC (2026: 29
 // March, 25 October).
-bool HelsinkiOf(int64_t utc, platform::LocalDateTime* local) {
+bool HelsinkiOf(void*, int64_t utc, platform::LocalDateTime* local) {
   const int64_t summer_from = 1774746000, summer_until = 1792890000;
   int64_t t = utc + (utc >= summer_from && utc < summer_until ? 3 : 2) * 3600;
   int64_t days = t / 86400;
@@ -196,15 +196,14 @@ struct Refresh {
 Refresh RunGuide(const std::string& source, const char* layout, const char* links = "e",
                  const char* map_text = nullptr) {
   auto listing = test_support::MakeListing("127.0.0.1:9");
-  listing->local_clock = &LocalNow;
-  listing->utc_clock = &UtcNow;
+  listing->clock = {&UtcNow, &LocalNow, nullptr};
   ruutix::ChannelMap map;
   std::string text = map_text ? map_text : std::string(ruutix::kBuiltInChannelMap,
                                                       ruutix::kBuiltInChannelMapLength) +
                                                "[kutonen]\tKutonen.fi|Kutonen\n";
   EXPECT_TRUE(map.Read(text.data(), text.size()));
   listing->UseGuide(source.c_str(), map, true);
-  listing->guide->to_local = &HelsinkiOf;
+  listing->guide->to_local = {&HelsinkiOf, nullptr};
   Refresh r;
   r.listing = listing->Run("5", "e", links, "", layout);
   r.interval = listing->refresh_gate.interval_minutes();
@@ -344,14 +343,13 @@ TEST(GuideRefresh, ChannelsPastTheReadersCaps) {
 // channel's rows as they were; the others come from the new guide.
 TEST(GuideRefresh, AChannelTheGuideLostKeepsItsRows) {
   auto listing = test_support::MakeListing("127.0.0.1:9");
-  listing->local_clock = &LocalNow;
-  listing->utc_clock = &UtcNow;
+  listing->clock = {&UtcNow, &LocalNow, nullptr};
   ruutix::ChannelMap map;
   const char lines[] = "[yle1]\tYleTV1.fi\n[kutonen]\tKutonen.fi\n";
   ASSERT_TRUE(map.Read(lines, strlen(lines)));
   const std::string path = WriteFile("lost.xml", kGuide);
   listing->UseGuide(path.c_str(), map, true);
-  listing->guide->to_local = &HelsinkiOf;
+  listing->guide->to_local = {&HelsinkiOf, nullptr};
   const std::string first = listing->Run("1", "e", "e", "", "[yle1]#[kutonen]");
   ASSERT_EQ("20:30 AT&amp;T %\xA0" "b%b#21:00 Leffa%b", first);
   std::string without_kutonen = kGuide;
@@ -380,10 +378,10 @@ TEST(GuideRefresh, MegabyteTitleIsCutAtTheRowsRoom) {
 
 // The clock of a listing that a test moves: UTC seconds, Helsinki time.
 int64_t g_moving_utc = 0;
-uint64_t MovingUtc() { return platform::FileTimeOfUnixSeconds(g_moving_utc); }
-platform::LocalDateTime MovingLocal() {
+uint64_t MovingUtc(void*) { return platform::FileTimeOfUnixSeconds(g_moving_utc); }
+platform::LocalDateTime MovingLocal(void*) {
   platform::LocalDateTime local;
-  HelsinkiOf(g_moving_utc, &local);
+  HelsinkiOf(nullptr, g_moving_utc, &local);
   return local;
 }
 
@@ -408,12 +406,11 @@ TEST(GuideRefresh, AFullRecordIsRefreshedBeforeItsLastProgrammeEnds) {
   }
   guide += "</tv>";
   auto listing = test_support::MakeListing("127.0.0.1:9");
-  listing->local_clock = &MovingLocal;
-  listing->utc_clock = &MovingUtc;
+  listing->clock = {&MovingUtc, &MovingLocal, nullptr};
   ruutix::ChannelMap map;
   ASSERT_TRUE(map.Read(ruutix::kBuiltInChannelMap, ruutix::kBuiltInChannelMapLength));
   listing->UseGuide(WriteFile("dense.xml", guide).c_str(), map, true);
-  listing->guide->to_local = &HelsinkiOf;
+  listing->guide->to_local = {&HelsinkiOf, nullptr};
   auto shown_at = [&](int64_t t) {
     g_moving_utc = t;
     return std::string(listing->Run("1", "e", "e", "[ohjelma]", "[yle1]"));

@@ -1,7 +1,11 @@
 """Random XMLTV guides for comparing the two paths to a listing: 1-20
 channels over three days around a given time, zones +0200/+0300/UTC/none
 and names, programmes across midnight and 05:00, duplicates, missing stops,
-Finnish and Swedish titles, entities and letters outside Windows-1252.
+Finnish and Swedish titles, entities and letters outside Windows-1252,
+and channels known only by a display name in Greek, Cyrillic or with "ß",
+spelt in another case than the map's (map_text): fed where the names fold
+alike by the plug-in's rule, not fed where only a wider folding would
+match them.
 
     random_guide.py SEED OUT.xml   (prints the tags and the time to show)
 """
@@ -23,6 +27,17 @@ WORDS = ["Uutiset", "Elokuva", "Sää", "Urheilu", "Dokumentti", "Tom &amp; Jerr
          "Łódź", "Новости", "東京", "Ōsaka", "Čapek", "Žižek", "Smörgåsbord", "Hinta 5 €",
          "Ääni  ja\n  kuva", "Jakso 3/10"]
 SWEDISH = ["Nyheter", "Film", "Väder", "Sport"]
+# Map names of a few tags beside the shipped map's, and their spellings in
+# guides: the map's own, then ones that fold to it by the plug-in's rule
+# (only A-Z and U+00C0-U+00DE change case), then ones that do not ("ß" is
+# no capital; Greek and Cyrillic capitals are not folded).
+OTHER_SCRIPT_NAMES = {
+    "[yle1]": ("Первый Канал", ["Первый Канал", "ПЕРВЫЙ КАНАЛ", "первый канал"]),
+    "[yle2]": ("Ελληνική Τηλεόραση", ["Ελληνική Τηλεόραση", "ΕΛΛΗΝΙΚΉ ΤΗΛΕΌΡΑΣΗ",
+                                      "ελληνική τηλεόραση"]),
+    "[mtv3]": ("Große Bühne", ["Große Bühne", "GROßE BÜHNE", "GROSSE BÜHNE", "grosse bühne"]),
+    "[nelonen]": ("Ääni Straße", ["Ääni Straße", "ÄÄNI STRAßE", "ääni straße", "ÄÄNI STRASSE"]),
+}
 ZONES = [("+0200", 120), ("+0300", 180), ("UTC", 0), ("", 0), ("EET", 120), ("EEST", 180),
          ("CET", 60), ("GMT", 0)]
 
@@ -40,18 +55,53 @@ def title(rng):
     return " ".join(rng.sample(WORDS, rng.randint(1, 3)))
 
 
-def guide(seed):
+def map_text(shipped):
+    """The shipped map's text with the other-script name added to the lines
+    of OTHER_SCRIPT_NAMES' tags."""
+    lines = []
+    for line in shipped.splitlines():
+        tag = line.split("\t", 1)[0]
+        if tag in OTHER_SCRIPT_NAMES and "\t" in line:
+            line += "|" + OTHER_SCRIPT_NAMES[tag][0]
+        lines.append(line)
+    return "\n".join(lines) + "\n"
+
+
+def declared(tag, ident, naming, by_id):
+    """The channel id and display name a guide gives the channel of `tag`:
+    the map's id, or now and then (never when `by_id`) an id the map does
+    not know with one of the spellings of the tag's other-script name. The
+    draws are the same either way."""
+    if tag not in OTHER_SCRIPT_NAMES:
+        return ident, ident.split(".")[0]
+    other = naming.random() >= 0.5
+    number = naming.randrange(1000)
+    spelling = naming.choice(OTHER_SCRIPT_NAMES[tag][1])
+    if by_id or not other:
+        return ident, ident.split(".")[0]
+    return "other-%d.example" % number, spelling
+
+
+def guide(seed, by_id=()):
+    """The guide's text, the layout, the time to show and the row count.
+    At least one tag of the layout has its channel by the map's id, so the
+    listing never rests on other-script names alone (a guide that feeds no
+    tag of the layout fails its refresh, where the site shows empty rows)."""
     rng = random.Random(seed)
+    # The channels' naming from a stream of its own, so that the rest of a
+    # seed's guide stays as it was.
+    naming = random.Random(seed + 1000003)
     count = rng.randint(1, 20)
-    channels = rng.sample(CHANNELS, count)
+    channels = [(tag,) + declared(tag, ident, naming, tag in by_id)
+                for tag, ident in rng.sample(CHANNELS, count)]
     # Now: a random time in the middle day (UTC), Helsinki between +2 and +3.
     base = datetime.datetime(2026, rng.choice([3, 6, 10, 12]), rng.randint(2, 25))
     now = base + datetime.timedelta(minutes=rng.randrange(0, 1440))
     out = ['<?xml version="1.0" encoding="UTF-8"?>\n<tv>\n']
-    for _, ident in channels:
+    for _, ident, name in channels:
         out.append('<channel id="%s"><display-name>%s</display-name></channel>\n'
-                   % (ident, ident.split(".")[0]))
-    for _, ident in channels:
+                   % (ident, name))
+    for _, ident, _ in channels:
         t = base - datetime.timedelta(days=1, hours=rng.randint(0, 3))
         end = base + datetime.timedelta(days=2, hours=6)
         previous = None
@@ -72,8 +122,12 @@ def guide(seed):
             previous = block
             t += length
     out.append("</tv>\n")
-    tags = [tag for tag, _ in channels]
-    layout = "%b#%b".join(rng.sample(tags, rng.randint(1, len(tags))))
+    tags = [tag for tag, _, _ in channels]
+    shown = rng.sample(tags, rng.randint(1, len(tags)))
+    fed = {tag for tag, ident, _ in channels if not ident.startswith("other-")}
+    if not fed & set(shown):
+        return guide(seed, by_id=(shown[0],))
+    layout = "%b#%b".join(shown)
     return "".join(out), layout, now, rng.choice([1, 3, 5])
 
 

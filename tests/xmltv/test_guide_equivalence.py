@@ -1,6 +1,8 @@
 """The direct path (Ruutix reading the guide) against the site path (the
 listings site in XMLTV mode and the scrape) on random guides: the same
-listing, byte for byte, with link support off. Natively the library runs
+listing, byte for byte, with link support off, both through one map: the
+shipped one with names in other scripts added (random_guide.map_text), so
+that the two fold names by one rule. Natively the library runs
 under libfaketime (300 cases); under Wine the DLL's file-clock build (a
 dozen cases, each Wine start costing a second or so).
 
@@ -36,14 +38,17 @@ def run_host(build, source, when, args):
     return listing
 
 
-def start_site(site_folder, guide, when, folder):
+def start_site(site_folder, guide, when, folder, map_path=None):
+    """The listings site in XMLTV mode on `guide`, through `map_path` (the
+    site's own map when None); returns the process and its port."""
     port_file = os.path.join(folder, "port")
     if os.path.exists(port_file):
         os.remove(port_file)
     date, clock = when.split()
     site = subprocess.Popen([PYTHON, os.path.join(site_folder, "listings_site.py"), "--port", "0",
                              "--port-file", port_file, "--lifetime", "60", "--date", date,
-                             "--time", clock, "--xmltv", guide],
+                             "--time", clock, "--xmltv", guide,
+                             "--channel-map", map_path or os.path.join(site_folder, "channel-map.tsv")],
                             env=dict(os.environ, TZ="Europe/Helsinki"),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     for _ in range(200):
@@ -70,19 +75,25 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory(dir=build.tmp_dir()) as folder:
         guide = os.path.join(folder, "guide.xml")
+        map_path = os.path.join(folder, "channel-map.tsv")
+        with open(os.path.join(site_folder, "channel-map.tsv"), encoding="utf-8") as f:
+            shipped = f.read()
+        with open(map_path, "w", encoding="utf-8") as f:
+            f.write(random_guide.map_text(shipped))
         for seed in range(cases):
             text, layout, now, rows = random_guide.guide(seed)
             with open(guide, "w", encoding="utf-8") as f:
                 f.write(text)
             when = now.strftime("%Y-%m-%d %H:%M")
             args = [str(rows), "e", "e", "", layout]
-            site, port = start_site(site_folder, guide, when, folder)
+            site, port = start_site(site_folder, guide, when, folder, map_path)
             try:
                 through_site = run_host(build, {"SiteHost": "127.0.0.1:%d" % port}, when, args)
             finally:
                 site.terminate()
                 site.wait()
-            direct = run_host(build, {"XmltvSource": build.host_path(guide)}, when, args)
+            direct = run_host(build, {"XmltvSource": build.host_path(guide),
+                                      "ChannelMap": build.host_path(map_path)}, when, args)
             if direct != through_site:
                 failures += 1
                 print("seed %d at %s, layout %s:\n  site   %r\n  direct %r"

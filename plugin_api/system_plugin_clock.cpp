@@ -1,0 +1,3 @@
+#include "plugin_api/plugin_clock.h"
+
+platform::Clock PluginClock() { return platform::SystemClock(); }
