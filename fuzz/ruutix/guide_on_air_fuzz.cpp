@@ -204,9 +204,9 @@ int64_t BaseInstant(Bytes* in) {
 
 int64_t g_now = 0;
 
-uint64_t FuzzUtc() { return platform::FileTimeOfUnixSeconds(g_now); }
+uint64_t FuzzUtc(void*) { return platform::FileTimeOfUnixSeconds(g_now); }
 
-platform::LocalDateTime FuzzLocal() {
+platform::LocalDateTime FuzzLocal(void*) {
   platform::LocalDateTime local{};
   platform::UtcToLocalWallTime(g_now, &local);
   return local;
@@ -216,8 +216,7 @@ ruutix::Listing* NewListing() {
   ruutix::ChannelMap map;
   if (!map.Read(kMap, sizeof kMap - 1)) __builtin_trap();
   ruutix::Listing* listing = test_support::MakeListing("127.0.0.1:9").release();
-  listing->utc_clock = &FuzzUtc;
-  listing->local_clock = &FuzzLocal;
+  listing->clock = {&FuzzUtc, &FuzzLocal, nullptr};
   listing->UseGuide("memory", map, true);
   return listing;
 }
@@ -289,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const bool ok = listing->guide->RefreshFrom(
       std::make_unique<test_support::MemorySource>(std::string_view(guide), 4096),
-      listing->settings, &listing->records, &FuzzUtc);
+      listing->settings, &listing->records, listing->clock);
   // It fails only when no channel has a programme.
   if (ok != any) __builtin_trap();
   if (!ok) return 0;
@@ -298,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_now = now;
   listing->format.ForgetLastMinute();
   const char* text = listing->format.FormatIfDue(listing->settings, &listing->records,
-                                                 listing->local_clock(), now,
+                                                 listing->clock.LocalNow(), now,
                                                  &listing->output_file);
   std::string want, want_bars, bars;
   for (int c = 0; c < kChannelCount; ++c) {
