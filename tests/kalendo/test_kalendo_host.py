@@ -17,7 +17,7 @@ import time
 import unittest
 
 import harness
-from clocks import at_instant_env, clock_env, library_with_clock, write_clock
+from clocks import clock_env, library_with_clock, write_clock
 
 SEPARATOR = " / "
 FLAG = "C:\\Desk\\plugins\\flag.gif"
@@ -141,13 +141,23 @@ class KalendoHost(unittest.TestCase):
             os.remove(clock_file)
 
     def test_a_call_after_midnight_answers_for_the_new_day(self):
+        # One running host whose clock the test moves across midnight once
+        # the first call has answered: no race with the host's start.
         b = harness.build()
-        if b.windows:
-            self.skipTest("Wine reads the host's clock")
-        out = self.run_host(["--every", "3", "--times", "2", b.library("Kalendo"),
-                             "GetHoliday", "K"],
-                            at_instant_env(datetime.datetime(2024, 12, 5, 23, 59, 58)))
-        self.assertEqual(b"dllstartup: 1\n\n" + cp1252("Itsenäisyyspäivä.\n"), out)
+        handle, clock_file = tempfile.mkstemp(suffix=".clock", dir=b.tmp_dir())
+        os.close(handle)
+        self.addCleanup(os.remove, clock_file)
+        write_clock(clock_file, "2024-12-05 23:59:59")
+        host = subprocess.Popen(
+            b.plughost_command(["--step", "--times", "2", library_with_clock(b, "Kalendo"),
+                                "GetHoliday", "K"]),
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=clock_env(b, clock_file))
+        first = host.stdout.readline() + host.stdout.readline()
+        write_clock(clock_file, "2024-12-06 00:00:00")
+        rest, _ = host.communicate(b"\n", timeout=120)
+        self.assertEqual(0, host.returncode)
+        self.assertEqual(b"dllstartup: 1\n\n" + cp1252("Itsenäisyyspäivä.\n"),
+                         (first + rest).replace(b"\r\n", b"\n"))
 
     def test_todays_names_on_the_real_clock(self):
         """The shipped library on the real clock. The clock is read once
