@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "civil/civil_date.h"
-#include "ruutix/listing/record_format.h"
 #include "ruutix/listing/capacities.h"
+#include "ruutix/listing/guide_ampersand.h"
+#include "ruutix/listing/record_format.h"
 
 namespace ruutix {
 
@@ -32,14 +33,12 @@ std::string RecordText(const std::string& text, bool title, size_t capacity) {
   std::string out;
   for (size_t i = 0; i < text.size() && out.size() < capacity - 1; ++i) {
     char c = text[i];
-    if (c == '&') {
-      out += kGuideAmpersand;
-    } else if (title && c == '%' && i + 1 < text.size() && (text[i + 1] == 'b' || text[i + 1] == 'l')) {
+    if (title && c == '%' && i + 1 < text.size() && (text[i + 1] == 'b' || text[i + 1] == 'l')) {
       if (out.size() + 3 > capacity - 1) break;
       out += '%';
       out += '\xA0';
     } else {
-      out += c;
+      out += EncodeGuideAmpersand(c);
     }
   }
   return out;
