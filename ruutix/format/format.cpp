@@ -12,6 +12,7 @@
 #include "ruutix/format/guide_row.h"
 #include "ruutix/format/record_rows.h"
 #include "ruutix/listing/channels.h"
+#include "ruutix/listing/guide_ampersand.h"
 #include "ruutix/listing/record_format.h"
 #include "ruutix/text/bounded_text.h"
 #include "ruutix/text/leading_decimal.h"
@@ -153,9 +154,7 @@ void FormatStage::Format(const ListingSettings& settings, ChannelRecords* record
   FillLayout(settings, *records, slots, row_count, work_, kListingTextBytes, &filled);
 
   DecodeEntities(listing_, kListingTextBytes, work_, kListingTextBytes);
-  if (records->guide_records)
-    for (char* c = strchr(listing_, kGuideAmpersand); c; c = strchr(c + 1, kGuideAmpersand))
-      *c = '&';
+  if (records->guide_records) RestoreGuideAmpersands(listing_);
   if (settings.file_output[0] == 'k')
     out->Write(listing_, kListingTextBytes, now, work_, kListingTextBytes);
   // The host's copy, cut at its capacity before a whole "%b".

@@ -16,7 +16,7 @@ struct GatheredTimes {
 };
 
 // Writes the texts of `count` places from `current` on into `out` (a buffer
-// of `capacity` bytes, cut there). A row whose text contains the text shown
+// of `capacity` bytes, cut there). A row whose text equals the text shown
 // before it is a repeat and refills the place before; once the
 // after-sentinel is reached its text fills every place left. A count of 0
 // or less gathers nothing and gives the after-sentinel's time for both.

@@ -64,7 +64,7 @@ struct ChannelRecords {
   // every thread reads them freely.
   SlotTags tags;
   // Set at load when the records come from a guide: they hold '&' as
-  // kGuideAmpersand (ruutix/listing/record_format.h).
+  // kGuideAmpersand (ruutix/listing/guide_ampersand.h).
   bool guide_records = false;
   std::string record[kSlotCount];  // the record format's text, or ""
   // Guide mode: one span per row of the record, r0 first (else empty).

@@ -27,9 +27,4 @@ inline constexpr int kAfterTime = 9999;
 // The sentinels' title.
 inline constexpr char kSentinelTitle[] = "-";
 
-// '&' in records built from a guide: a byte that no Windows-1252 character
-// has, so the entity decoding of the finished text leaves the guide's text
-// as it is; the formatting pass turns it back into '&' after the decoding.
-inline constexpr char kGuideAmpersand = '\x81';
-
 }  // namespace ruutix

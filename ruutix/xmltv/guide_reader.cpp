@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "ruutix/text/ascii_case.h"
 #include "ruutix/xmltv/guide_time.h"
 
 namespace ruutix {
@@ -19,24 +20,13 @@ const char* Attribute(const platform::XmlAttribute* attributes, size_t count, co
   return nullptr;
 }
 
-bool StartsWithFolded(const std::string& lang, const char* prefix) {
-  size_t n = strlen(prefix);
-  if (lang.size() < n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = lang[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void GuideReader::Candidates::Offer(const GuideText& t, const char* lang) {
   // Blank texts are no candidates.
   if (!t.has_non_blank()) return;
   std::string l = lang ? lang : "";
-  const int which[3] = {0, StartsWithFolded(l, "fi") ? 1 : -1, StartsWithFolded(l, "sv") ? 2 : -1};
+  const int which[3] = {0, StartsWithNoCase(l.c_str(), "fi") ? 1 : -1, StartsWithNoCase(l.c_str(), "sv") ? 2 : -1};
   for (int w : which)
     if (w >= 0 && !set[w]) {
       text[w] = t;

@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "civil/civil_date.h"
-#include "ruutix/listing/record_format.h"
 #include "ruutix/listing/capacities.h"
+#include "ruutix/listing/guide_ampersand.h"
+#include "ruutix/listing/record_format.h"
 
 namespace ruutix {
 
@@ -32,14 +33,12 @@ std::string RecordText(const std::string& text, bool title, size_t capacity) {
   std::string out;
   for (size_t i = 0; i < text.size() && out.size() < capacity - 1; ++i) {
     char c = text[i];
-    if (c == '&') {
-      out += kGuideAmpersand;
-    } else if (title && c == '%' && i + 1 < text.size() && (text[i + 1] == 'b' || text[i + 1] == 'l')) {
+    if (title && c == '%' && i + 1 < text.size() && (text[i + 1] == 'b' || text[i + 1] == 'l')) {
       if (out.size() + 3 > capacity - 1) break;
       out += '%';
       out += '\xA0';
     } else {
-      out += c;
+      out += EncodeGuideAmpersand(c);
     }
   }
   return out;
@@ -126,32 +125,33 @@ bool GuideRecords::Build(const GuideChannel* channel, int64_t now, const Listing
                          UtcToLocalFn to_local, std::string* record,
                          std::vector<GuideRowSpan>* spans, int64_t* refresh_by) {
   row_template_.Use(settings.row_template);
+  char sentinel[kRowTextBytes];
+  row_template_.Fill({"", kSentinelTitle, "%l"}, sentinel, scratch_);
+  platform::LocalDateTime today{};
+  to_local(now, &today);
+  char day_key[16];
+  snprintf(day_key, sizeof day_key, "%02d%02d%02d", today.year % 100, today.month, today.day);
+
+  const size_t opening =
+      strlen(day_key) + kRowMarkLength + strlen(kBeforeTimeText) + strlen(sentinel) + kRowMarkLength;
+  const size_t closing = kRowTimeLength + strlen(sentinel) + kRowMarkLength;
+  const HeldRows held = CollectRows(channel, now, to_local, opening, closing, refresh_by);
+  AssembleRecord(day_key, sentinel, held, record, spans);
+  return !held.rows.empty();
+}
+
+GuideRecords::HeldRows GuideRecords::CollectRows(const GuideChannel* channel, int64_t now,
+                                                 UtcToLocalFn to_local, size_t opening,
+                                                 size_t closing, int64_t* refresh_by) {
   std::vector<Entry> entries;
   if (channel) ChannelEntries(*channel, &entries);
   // The rows from the one on air now on: those that have not ended.
   size_t first = 0;
   while (first < entries.size() && entries[first].span.end <= now) ++first;
 
-  char sentinel[kRowTextBytes];
-  row_template_.Fill({"", kSentinelTitle, "%l"}, sentinel, scratch_);
-  const size_t closing = kRowTimeLength + strlen(sentinel) + kRowMarkLength;
-  platform::LocalDateTime today{};
-  to_local(now, &today);
-  char day_key[16];
-  snprintf(day_key, sizeof day_key, "%02d%02d%02d", today.year % 100, today.month, today.day);
-
-  record->clear();
-  spans->clear();
-  *record += day_key;
-  *record += kRowMark;
-  *record += kBeforeTimeText;
-  *record += sentinel;
-  *record += kRowMark;
-  const int64_t held_from = first < entries.size() ? entries[first].span.start : kLatestInstant;
-  spans->push_back({kEarliestInstant, held_from, false});
-
-  bool any = false;
-  int64_t held_until = held_from;
+  HeldRows held;
+  held.from = first < entries.size() ? entries[first].span.start : kLatestInstant;
+  size_t used = opening;
   for (size_t i = first; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     platform::LocalDateTime local;
@@ -170,24 +170,40 @@ bool GuideRecords::Build(const GuideChannel* channel, int64_t now, const Listing
       row_template_.Fill({time, kEndTitle, "%l"}, row_, scratch_);
     }
     const size_t length = kRowTimeLength + strlen(row_) + kRowMarkLength;
-    if (record->size() + length + closing > kGuideRecordBytes - 1) {
+    if (used + length + closing > kGuideRecordBytes - 1) {
       // Full: the next refresh comes before the last row held ends.
-      const int64_t by = std::max(spans->back().start, now + 60);
+      const int64_t last_start = held.rows.empty() ? kEarliestInstant : held.rows.back().span.start;
+      const int64_t by = std::max(last_start, now + 60);
       if (by < *refresh_by) *refresh_by = by;
       break;
     }
-    *record += key;
-    *record += row_;
+    used += length;
+    held.rows.push_back({key, row_, e.span});
+  }
+  return held;
+}
+
+void GuideRecords::AssembleRecord(const char* day_key, const char* sentinel, const HeldRows& held,
+                                  std::string* record, std::vector<GuideRowSpan>* spans) {
+  record->clear();
+  spans->clear();
+  *record += day_key;
+  *record += kRowMark;
+  *record += kBeforeTimeText;
+  *record += sentinel;
+  *record += kRowMark;
+  spans->push_back({kEarliestInstant, held.from, false});
+  for (const HeldRow& row : held.rows) {
+    *record += row.key;
+    *record += row.text;
     *record += kRowMark;
-    spans->push_back(e.span);
-    held_until = e.span.end;
-    any = true;
+    spans->push_back(row.span);
   }
   *record += kAfterTimeText;
   *record += sentinel;
   *record += kRowMark;
+  const int64_t held_until = held.rows.empty() ? held.from : held.rows.back().span.end;
   spans->push_back({held_until, kLatestInstant, false});
-  return any;
 }
 
 }  // namespace ruutix

@@ -13,6 +13,7 @@
 // start time by the zone's rules at that instant.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <string>
@@ -69,6 +70,30 @@ class GuideRecords {
              int64_t* refresh_by);
 
  private:
+  // A row of the guide's taken into the record: its start "HHMM", its
+  // text as the template made it, and the span it stands for.
+  struct HeldRow {
+    std::string key;
+    std::string text;
+    GuideRowSpan span;
+  };
+  // The rows a record holds, and the start of the first row that has not
+  // ended (of the row on air; the latest instant when there is none).
+  struct HeldRows {
+    int64_t from = 0;
+    std::vector<HeldRow> rows;
+  };
+
+  // The channel's rows from the one on air at `now` on, as many as fit in
+  // a record that has `opening` bytes before them and `closing` after;
+  // sets *refresh_by when not all fit.
+  HeldRows CollectRows(const GuideChannel* channel, int64_t now, UtcToLocalFn to_local,
+                       size_t opening, size_t closing, int64_t* refresh_by);
+  // The record and its spans: day key and before-sentinel, the held rows,
+  // the after-sentinel.
+  static void AssembleRecord(const char* day_key, const char* sentinel, const HeldRows& held,
+                             std::string* record, std::vector<GuideRowSpan>* spans);
+
   RowTemplate row_template_;
   char row_[kRowTextBytes];
   char scratch_[kRowTextBytes];

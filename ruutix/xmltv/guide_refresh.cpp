@@ -1,7 +1,5 @@
 #include "ruutix/xmltv/guide_refresh.h"
 
-#include <string.h>
-
 #include <utility>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "platform/guide_download.h"
 #include "platform/local_time.h"
 #include "platform/xml_events.h"
+#include "ruutix/text/ascii_case.h"
 #include "ruutix/xmltv/guide_bytes.h"
 #include "ruutix/xmltv/guide_read.h"
 #include "ruutix/xmltv/guide_reader.h"
@@ -16,15 +15,6 @@
 namespace ruutix {
 
 namespace {
-
-bool StartsWithFolded(const char* text, const char* prefix) {
-  for (; *prefix; ++text, ++prefix) {
-    char c = *text;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != *prefix) return false;
-  }
-  return true;
-}
 
 bool AnySelected(const ListingSettings& settings, const ChannelRecords& records) {
   for (int p = 1; p <= records.tags.LastSlot(); ++p)
@@ -41,7 +31,7 @@ bool SystemWallTime(void*, int64_t utc_seconds, platform::LocalDateTime* local) 
 UtcToLocalFn SystemUtcToLocal() { return {&SystemWallTime, nullptr}; }
 
 bool IsGuideUrl(const char* source) {
-  return StartsWithFolded(source, "http://") || StartsWithFolded(source, "https://");
+  return StartsWithNoCase(source, "http://") || StartsWithNoCase(source, "https://");
 }
 
 GuideRefresh::GuideRefresh(const char* source, const ChannelMap& map, bool map_ok)

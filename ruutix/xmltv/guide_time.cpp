@@ -1,8 +1,12 @@
 #include "ruutix/xmltv/guide_time.h"
 
+#include <stddef.h>
 #include <string.h>
 
+#include <string_view>
+
 #include "civil/civil_date.h"
+#include "ruutix/text/ascii_case.h"
 #include "ruutix/text/decimal_digits.h"
 #include "ruutix/xmltv/zone_names.h"
 
@@ -12,16 +16,6 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Upper-case `name` against `text` in any case.
-bool SameLetters(const char* name, const char* text, size_t length) {
-  for (size_t i = 0; i < length; ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != name[i]) return false;
-  }
-  return true;
-}
 
 // The zone's offset east of UTC in minutes.
 bool ZoneOffset(const char* zone, size_t length, int* minutes) {
@@ -33,7 +27,7 @@ bool ZoneOffset(const char* zone, size_t length, int* minutes) {
   }
   for (size_t i = 0; i < kZoneNameCount; ++i) {
     const ZoneName& z = kZoneNames[i];
-    if (strlen(z.name) == length && SameLetters(z.name, zone, length)) {
+    if (EqualsNoCase(z.name, std::string_view(zone, length))) {
       *minutes = z.offset_minutes;
       return true;
     }
