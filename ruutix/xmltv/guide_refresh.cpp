@@ -87,15 +87,15 @@ bool GuideRefresh::RefreshFromUrl(const ListingSettings& settings, ChannelRecord
   if (RefreshFrom(copy.Record(std::move(download)), settings, records, clock)) {
     // A folder that cannot be written loses the copy only.
     copy.Keep(reply.validators, platform::UnixSecondsOfFileTime(clock.UtcNow()));
-    from_copy_ = false;
     return true;
   }
-  // Not modified: the held records stay as they are.
-  if (reply.not_modified && held) return true;
-  if (held) return false;
-  // A copy whose programmes have all ended is not shown.
-  const bool read = Read(copy.Open(), settings, records, clock, true);
-  if (read) from_copy_ = true;
+  // Not modified: the held records stay as they are, unless their room
+  // cut them short (they must be rebuilt before their last row ends).
+  if (reply.not_modified && held && refresh_by_ == kLatestInstant) return true;
+  if (held && !reply.not_modified) return false;
+  // From the copy, which a 304 says is the source's guide. Without held
+  // records, a copy whose programmes have all ended is not shown.
+  const bool read = Read(copy.Open(), settings, records, clock, !held);
   return read && reply.not_modified;
 }
 

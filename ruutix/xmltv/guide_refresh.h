@@ -65,9 +65,6 @@ class GuideRefresh {
   const ChannelMap& map() const { return map_; }
   bool map_ok() const { return map_ok_; }
 
-  // Whether the records in place came from the copy on disk.
-  bool from_copy() const { return from_copy_; }
-
   // The UTC to local conversion (the system's; tests may set another).
   UtcToLocalFn to_local;
   // Where a URL source's copy is kept ("": nowhere); the user's cache folder.
@@ -86,7 +83,6 @@ class GuideRefresh {
   bool map_ok_;
   GuideRecords builder_;
   int64_t refresh_by_ = kLatestInstant;
-  bool from_copy_ = false;
 };
 
 }  // namespace ruutix

@@ -110,8 +110,8 @@ class GuideServer:
         self.timer = threading.Timer(lifetime, self.stop)
         self.timer.daemon = True
 
-    def set_guide(self, version):
-        self.guide = day_guide(version)
+    def set_guide(self, version, guide=None):
+        self.guide = guide or day_guide(version)
         self.body = gzip.compress(self.guide.encode("utf-8"), mtime=0)
         self.etag = '"g%d"' % version
 
@@ -210,6 +210,27 @@ class GuideCopy(unittest.TestCase):
                           (rows(self.server.guide, "2026-03-10 17:29"), 2)],
                          self.listings(["2026-03-10 11:30", "2026-03-10 17:29"]))
         self.assertEqual(1, self.server.bodies)
+
+    def test_not_modified_rebuilds_rows_that_their_room_cut_short(self):
+        # A programme every 10 s with long titles: the record holds about
+        # three hours of them, and is refreshed before its last row ends. A 304 then
+        # rebuilds it from the copy, which is the source's guide.
+        start = datetime.datetime(2026, 3, 10, 5, 0, tzinfo=guides.HELSINKI)
+        lines = ["<tv>"]
+        for i in range(6 * 360):
+            at = (start + datetime.timedelta(seconds=10 * i)).strftime("%Y%m%d%H%M%S %z")
+            lines.append('<programme start="%s" channel="YleTV1.fi"><title>%d%s</title>'
+                         '</programme>' % (at, i, "T" * 500))
+        self.server.set_guide(3, "\n".join(lines + ["</tv>"]))
+        call = ["RunMeInBackground", "1", "e", "e", "[ohjelma]", "[yle1]"]
+        host = SteppedHost(self.build, "Ruutix", "2026-03-10 05:01:05", [call] * 2)
+        first = host.answer()
+        host.step("2026-03-10 09:00:05")
+        later = host.answer()
+        host.finish()
+        self.assertEqual([b"6" + b"T" * 500 + b"%b", b"1440" + b"T" * 500 + b"%b"],
+                         [first, later])
+        self.assertEqual((2, 1), (self.server.requests, self.server.bodies))
 
     def test_a_cut_transfer_never_replaces_the_copy(self):
         self.keep_a_copy()
