@@ -67,8 +67,9 @@ function(add_unit_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${GTEST_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set(labels unit ${T_LABELS})
+  # The plug-in's cache folder in the build, never the user's own.
   set_tests_properties(${name} PROPERTIES LABELS "${labels}"
-                       ENVIRONMENT "TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                       ENVIRONMENT "TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/tmp/cache")
   if(T_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
@@ -86,8 +87,10 @@ function(add_python_test name script)
   set(labels integration ${T_LABELS})
   # The one path setup: tests import tests/integration/import_paths first.
   # libfaketime for the tests that set the library's clock (tests/integration/clocks.py).
+  # The plug-in's cache folder in the build, never the user's own (each
+  # set_registry of tests/integration/harness.py gives a new one).
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT_MODIFICATION
-    "PYTHONPATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/integration;PLUGIN_FAKETIME_LIBRARY=set:${FAKETIME_LIBRARY}")
+    "PYTHONPATH=path_list_prepend:${PROJECT_SOURCE_DIR}/tests/integration;PLUGIN_FAKETIME_LIBRARY=set:${FAKETIME_LIBRARY};XDG_CACHE_HOME=set:${CMAKE_BINARY_DIR}/tmp/cache")
   if(T_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()

@@ -27,11 +27,13 @@
 #include <vector>
 
 #include "host/display_text.h"
+#include "platform/cache_files.h"
 #include "platform/clock.h"
 #include "platform/dynamic_library.h"
 #include "platform/local_time.h"
 #include "plugin_api/export_types.h"
 #include "ruutix/listing/load_listing.h"
+#include "ruutix/xmltv/guide_copy.h"
 #include "ruutix/xmltv/guide_refresh.h"
 #include "ruutix/xmltv/guide_settings.h"
 #include "ruutix/xmltv/guide_survey.h"
@@ -197,6 +199,49 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// "25 min", "3 h 5 min", "4 days": how long ago `seconds` was.
+std::string AgeText(int64_t seconds) {
+  if (seconds < 0) seconds = 0;
+  const int64_t minutes = seconds / 60;
+  if (minutes < 60) return std::to_string(static_cast<long long>(minutes)) + " min";
+  if (minutes < 48 * 60)
+    return std::to_string(static_cast<long long>(minutes / 60)) + " h " +
+           std::to_string(static_cast<long long>(minutes % 60)) + " min";
+  return std::to_string(static_cast<long long>(minutes / (24 * 60))) + " days";
+}
+
+// For a URL source: the copy of its last good guide on disk and its age, and
+// where the listing's guide comes from: the source when `survey` (of the
+// source) read it, else the copy. Returns the survey of that guide.
+ruutix::GuideSurvey DescribeCopy(const ruutix::GuideSettings& guide,
+                                 const ruutix::GuideSurvey& survey, bool show) {
+  const ruutix::GuideCopy copy(guide.source, platform::RuutixCacheFolder());
+  if (copy.path().empty()) {
+    PrintLine("copy: none (no cache folder: LOCALAPPDATA, XDG_CACHE_HOME or HOME)", show);
+  } else if (!copy.Info().present) {
+    PrintLine("copy: none yet (" + copy.path() + ")", show);
+  } else {
+    const int64_t now = platform::UnixSecondsOfFileTime(platform::SystemUtcNowFileTime());
+    PrintLine("copy: " + copy.path() + ", saved " + AgeText(now - copy.Info().saved) + " ago",
+              show);
+  }
+  if (survey.failure.empty()) {
+    PrintLine("listing from: the source", show);
+    return survey;
+  }
+  ruutix::GuideSurvey from_copy;
+  from_copy.failure = "none";
+  if (copy.Info().present)
+    from_copy = ruutix::SurveyGuide(copy.path().c_str(), guide.map, platform::SystemLocalNow(),
+                                    ruutix::SystemUtcToLocal());
+  PrintLine(from_copy.failure.empty()
+                ? "listing from: the copy (the source cannot be read)"
+                : "listing from: nothing (the source cannot be read, the copy: " +
+                      from_copy.failure + ")",
+            show);
+  return from_copy;
+}
+
 // The guide the listing plug-in reads, its map, and which of the map's
 // tags the guide feeds today and tomorrow (one read of the guide now).
 void DescribeGuide(const ruutix::GuideSettings& guide, bool show) {
@@ -210,10 +255,9 @@ void DescribeGuide(const ruutix::GuideSettings& guide, bool show) {
   if (!guide.map_ok) return;
   ruutix::GuideSurvey survey = ruutix::SurveyGuide(
       guide.source.c_str(), guide.map, platform::SystemLocalNow(), ruutix::SystemUtcToLocal());
-  if (!survey.failure.empty()) {
-    PrintLine("guide: " + survey.failure, show);
-    return;
-  }
+  if (!survey.failure.empty()) PrintLine("guide: " + survey.failure, show);
+  if (ruutix::IsGuideUrl(guide.source.c_str())) survey = DescribeCopy(guide, survey, show);
+  if (!survey.failure.empty()) return;
   size_t fed = 0, with_programmes = 0;
   std::string absent;
   for (const ruutix::TagSurvey& t : survey.tags) {

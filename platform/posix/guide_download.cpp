@@ -21,16 +21,39 @@ bool IsHttpUrl(const char* url) {
   return strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0;
 }
 
+// The value of a header line "Name: value\r\n" when its name is `name`
+// (in any case), without the blanks around it; "" otherwise.
+std::string HeaderValue(const char* line, size_t length, const char* name) {
+  const size_t name_length = strlen(name);
+  if (length <= name_length || strncasecmp(line, name, name_length) != 0 ||
+      line[name_length] != ':')
+    return std::string();
+  size_t start = name_length + 1, end = length;
+  while (start < end && (line[start] == ' ' || line[start] == '\t')) ++start;
+  while (end > start && strchr(" \t\r\n", line[end - 1])) --end;
+  return std::string(line + start, end - start);
+}
+
 class CurlDownload : public ByteSource {
  public:
-  CurlDownload(const DownloadLimits& limits, const char* ca_file)
-      : limits_(limits), ca_file_(ca_file ? ca_file : ""), started_ms_(MonotonicMs()), buffer_(new char[kBufferCapacity]) {}
+  CurlDownload(const DownloadLimits& limits, const char* ca_file, DownloadReply* reply)
+      : limits_(limits), ca_file_(ca_file ? ca_file : ""), started_ms_(MonotonicMs()),
+        buffer_(new char[kBufferCapacity]), reply_(reply) {}
 
   ~CurlDownload() override {
     if (multi_ && easy_) curl_multi_remove_handle(multi_, easy_);
     if (easy_) curl_easy_cleanup(easy_);
     if (multi_) curl_multi_cleanup(multi_);
+    if (conditions_) curl_slist_free_all(conditions_);
     delete[] buffer_;
+  }
+
+  // The request's If-None-Match and If-Modified-Since, from the usable values.
+  bool SetConditions(const DownloadValidators& send) {
+    if (IsUsableValidator(send.etag)) Condition("If-None-Match: " + send.etag);
+    if (IsUsableValidator(send.last_modified))
+      Condition("If-Modified-Since: " + send.last_modified);
+    return !failed_;
   }
 
   bool Start(const char* url) {
@@ -50,6 +73,9 @@ class CurlDownload : public ByteSource {
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total_ms));
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlDownload::OnBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlDownload::OnHeader);
+    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    if (conditions_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, conditions_);
     if (!ca_file_.empty()) {
       curl_easy_setopt(easy_, CURLOPT_CAINFO, ca_file_.c_str());
       curl_easy_setopt(easy_, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
@@ -95,8 +121,10 @@ class CurlDownload : public ByteSource {
       if (message->msg != CURLMSG_DONE) continue;
       if (message->data.result != CURLE_OK || StatusCode() != 200) {
         if (StatusCode() != 200) status_ = static_cast<int>(StatusCode());
+        if (status_ == 304 && conditions_ && reply_) reply_->not_modified = true;
         return false;
       }
+      if (reply_) reply_->validators = seen_;
       finished_ = true;
       return true;
     }
@@ -119,6 +147,7 @@ class CurlDownload : public ByteSource {
         return 0;  // ends the transfer with an error
       }
       self->body_started_ = true;
+      if (self->reply_) self->reply_->validators = self->seen_;
     }
     if (count == 0) return 0;
     if (self->start_ + self->length_ + count > kBufferCapacity) {
@@ -136,6 +165,24 @@ class CurlDownload : public ByteSource {
     return count;
   }
 
+  void Condition(const std::string& line) {
+    curl_slist* more = curl_slist_append(conditions_, line.c_str());
+    if (!more) failed_ = true;
+    else conditions_ = more;
+  }
+
+  // Each header line of each reply (redirects included): the last reply's
+  // usable validators are kept.
+  static size_t OnHeader(char* data, size_t, size_t count, void* user) {
+    CurlDownload* self = static_cast<CurlDownload*>(user);
+    if (count >= 5 && strncmp(data, "HTTP/", 5) == 0) self->seen_ = DownloadValidators();
+    std::string etag = HeaderValue(data, count, "ETag");
+    if (IsUsableValidator(etag)) self->seen_.etag = etag;
+    std::string modified = HeaderValue(data, count, "Last-Modified");
+    if (IsUsableValidator(modified)) self->seen_.last_modified = modified;
+    return count;
+  }
+
   DownloadLimits limits_;
   std::string ca_file_;  // empty: the system's authorities
   uint32_t started_ms_;
@@ -150,6 +197,9 @@ class CurlDownload : public ByteSource {
   bool finished_ = false;
   bool failed_ = false;
   int status_ = 0;  // the status other than 200 that ended the transfer
+  DownloadReply* reply_;                  // null: not asked for
+  curl_slist* conditions_ = nullptr;      // null: an unconditional GET
+  DownloadValidators seen_;               // of the reply now coming
 };
 
 bool GlobalInit() {
@@ -160,9 +210,12 @@ bool GlobalInit() {
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits,
-                                         const char* ca_file) {
+                                         const char* ca_file, const DownloadValidators* send,
+                                         DownloadReply* reply) {
   if (!IsHttpUrl(url) || !GlobalInit()) return nullptr;
-  std::unique_ptr<CurlDownload> download(new CurlDownload(limits, ca_file));
+  if (reply) *reply = DownloadReply();
+  std::unique_ptr<CurlDownload> download(new CurlDownload(limits, ca_file, reply));
+  if (send && !download->SetConditions(*send)) return nullptr;
   if (!download->Start(url)) return nullptr;
   return std::unique_ptr<ByteSource>(download.release());
 }

@@ -37,10 +37,38 @@ std::wstring Wide(const char* text) {
   return wide;
 }
 
+// A header's value of the reply (by its WINHTTP_QUERY_ index) when it is a
+// usable validator; "" otherwise.
+std::string ValidatorHeader(HINTERNET request, DWORD query) {
+  wchar_t wide[kMaxValidatorBytes + 2];
+  DWORD size = sizeof wide;  // in bytes; a longer value fails the query
+  if (!WinHttpQueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, wide, &size,
+                           WINHTTP_NO_HEADER_INDEX))
+    return std::string();
+  std::string value;
+  for (DWORD i = 0; i < size / sizeof(wchar_t); ++i) {
+    if (wide[i] > 0x7E) return std::string();
+    value += static_cast<char>(wide[i]);
+  }
+  return IsUsableValidator(value) ? value : std::string();
+}
+
 class WinHttpDownload : public ByteSource {
  public:
-  explicit WinHttpDownload(const DownloadLimits& limits)
-      : limits_(limits), started_ms_(MonotonicMs()) {}
+  WinHttpDownload(const DownloadLimits& limits, DownloadReply* reply)
+      : limits_(limits), started_ms_(MonotonicMs()), reply_(reply) {}
+
+  // The request's If-None-Match and If-Modified-Since, from the usable values.
+  bool SetConditions(const DownloadValidators& send) {
+    std::wstring lines;
+    if (IsUsableValidator(send.etag)) lines += L"If-None-Match: " + Wide(send.etag.c_str()) + L"\r\n";
+    if (IsUsableValidator(send.last_modified))
+      lines += L"If-Modified-Since: " + Wide(send.last_modified.c_str()) + L"\r\n";
+    if (lines.empty()) return true;
+    conditional_ = true;
+    return WinHttpAddRequestHeaders(request_, lines.c_str(), static_cast<DWORD>(-1),
+                                    WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE) != 0;
+  }
 
   ~WinHttpDownload() override {
     if (request_) WinHttpCloseHandle(request_);
@@ -156,6 +184,13 @@ class WinHttpDownload : public ByteSource {
                              WINHTTP_NO_HEADER_INDEX))
       return false;
     if (status != 200) status_ = static_cast<int>(status);
+    if (reply_) {
+      reply_->not_modified = status == 304 && conditional_;
+      if (status == 200) {
+        reply_->validators.etag = ValidatorHeader(request_, WINHTTP_QUERY_ETAG);
+        reply_->validators.last_modified = ValidatorHeader(request_, WINHTTP_QUERY_LAST_MODIFIED);
+      }
+    }
     return status == 200;
   }
 
@@ -169,14 +204,19 @@ class WinHttpDownload : public ByteSource {
   bool ended_ = false;
   bool failed_ = false;
   int status_ = 0;  // the status other than 200 that the reply had
+  DownloadReply* reply_;      // null: not asked for
+  bool conditional_ = false;  // validators were sent
 };
 
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenDownload(const char* url, const DownloadLimits& limits,
-                                         const char*) {
-  std::unique_ptr<WinHttpDownload> download(new WinHttpDownload(limits));
+                                         const char*, const DownloadValidators* send,
+                                         DownloadReply* reply) {
+  if (reply) *reply = DownloadReply();
+  std::unique_ptr<WinHttpDownload> download(new WinHttpDownload(limits, reply));
   if (!download->Open(url)) return nullptr;
+  if (send && !download->SetConditions(*send)) return nullptr;
   return std::unique_ptr<ByteSource>(download.release());
 }
 

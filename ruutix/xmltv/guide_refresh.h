@@ -4,6 +4,12 @@
 // fetched or parsed, a map that could not be read, or a guide in which no
 // selected channel has a programme from then on fails the refresh and
 // leaves every record as it was.
+//
+// A URL source keeps its last good guide on disk (guide_copy.h) and is
+// fetched on the copy's validators: a 304 is a success that parses nothing.
+// While no records are held yet (the first refresh after a start), a
+// source that fails, or answers 304, is read from the copy instead; a
+// failed source still fails the refresh (the next one in 15 minutes).
 #pragma once
 
 #include <memory>
@@ -61,8 +67,17 @@ class GuideRefresh {
 
   // The UTC to local conversion (the system's; tests may set another).
   UtcToLocalFn to_local;
+  // Where a URL source's copy is kept ("": nowhere); the user's cache folder.
+  std::string copy_folder;
 
  private:
+  bool RefreshFromUrl(const ListingSettings& settings, ChannelRecords* records,
+                      const platform::Clock& clock);
+  // RefreshFrom; with `needs_programme_ahead`, a guide none of whose
+  // selected channels has a programme that has not ended fails too.
+  bool Read(std::unique_ptr<platform::ByteSource> raw, const ListingSettings& settings,
+            ChannelRecords* records, const platform::Clock& clock, bool needs_programme_ahead);
+
   std::string source_;
   ChannelMap map_;
   bool map_ok_;

@@ -9,7 +9,9 @@ serves both: natively through PLUGIN_REGISTRY, under Wine imported with
 regedit.
 """
 import argparse
+import atexit
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,6 +19,8 @@ import unittest
 
 HOST_KEY = "Software\\Serious Samurize\\General"
 SITE_KEY = "Software\\Ruutix"
+# Where Wine takes a process's %LOCALAPPDATA% from (not the environment).
+WINE_ENVIRONMENT_KEY = "Volatile Environment"
 
 
 class Build:
@@ -58,8 +62,16 @@ class Build:
         """values: {key: {name: str or int}}; replaces the test keys wholly.
 
         A str is a string value, an int a DWORD. Keys not named are removed.
+        Each call gives the plug-in a new, empty cache folder (cache_dir), so
+        no test sees the guide copy an earlier one kept.
         """
+        self.new_cache_dir()
         lines = ["REGEDIT4", ""]
+        if self.windows:
+            lines.append("[HKEY_CURRENT_USER\\%s]" % WINE_ENVIRONMENT_KEY)
+            quoted = self.host_path(self.cache_dir()).replace("\\", "\\\\")
+            lines.append('"LOCALAPPDATA"="%s"' % quoted)
+            lines.append("")
         for key in (HOST_KEY, SITE_KEY):
             lines.append("[-HKEY_CURRENT_USER\\%s]" % key)
             lines.append("")
@@ -79,6 +91,22 @@ class Build:
         if self.windows:
             subprocess.run(self.wine_command("regedit", "/S", self.host_path(path)),
                            check=True, timeout=120)
+
+    def new_cache_dir(self):
+        """A new, empty folder for the plug-in's cache: natively
+        XDG_CACHE_HOME of every process started after this, under Wine the
+        LOCALAPPDATA that set_registry writes."""
+        folder = tempfile.mkdtemp(prefix="cache-", dir=self.tmp_dir())
+        atexit.register(shutil.rmtree, folder, ignore_errors=True)
+        os.environ["XDG_CACHE_HOME"] = folder
+        return folder
+
+    def cache_dir(self):
+        return os.environ["XDG_CACHE_HOME"]
+
+    def guide_copy_dir(self):
+        """The folder where the plug-in keeps a URL's guide copy."""
+        return os.path.join(self.cache_dir(), "Ruutix" if self.windows else "ruutix")
 
     def tmp_dir(self):
         path = os.path.join(self.dir, "tmp")

@@ -510,11 +510,16 @@ class GuideSteps(unittest.TestCase):
 
         # Removal: the guide's lines. Only the host's own files stay.
         site.stop()
+        copies = self.wine_folder("LOCALAPPDATA") + "/Ruutix"
+        os.makedirs(copies, exist_ok=True)
+        with open(os.path.join(copies, "guide-0123456789abcdef.copy"), "wb") as f:
+            f.write(b"a guide's copy")
         self.commands(guide_code_block("cd /d "))
         self.assertEqual(self.host_files, self.files(), "left after removal")
         self.assertTrue(os.path.isdir(os.path.join(self.folder, "plugins")))
         self.assertFalse(self.registry_key_exists("HKCU\\Software\\Ruutix"))
         self.assertFalse(os.path.exists(mine))
+        self.assertFalse(os.path.exists(copies))
         self.assertFalse(os.path.exists(shortcut))
         self.assertFalse(os.path.exists(drive_c_file))
 

@@ -118,6 +118,55 @@ TEST_F(GuideDownload, EndlessHeadersFailSoon) {
          static_cast<unsigned long>(peak / 1024), static_cast<unsigned long>(before / 1024));
 }
 
+// Validators sent only when usable (printable ASCII, at most 256 bytes: no
+// header of the server's can add lines to a request), a 304 told apart from
+// a failure only when validators were sent, the reply's own kept when usable.
+TEST_F(GuideDownload, ConditionalGet) {
+  const platform::DownloadLimits limits{10000, 30000};
+  const std::string modified = "Tue, 10 Mar 2026 03:00:00 GMT";
+  const platform::DownloadValidators none, match{"\"v1\"", ""}, other{"\"v0\"", modified},
+      injected{"\"v0\"\r\nX-Evil: 1", "x\nX-Evil: 2"},
+      too_long{std::string(257, 'a'), ""};
+  struct Case {
+    const char* path;
+    const platform::DownloadValidators* send;
+    bool ok, not_modified;
+    std::string body, etag_back;
+    const char* note;
+  } cases[] = {
+      {"/conditional", nullptr, true, false, "inm=|ims=|evil=", "\"v1\"", "unconditional"},
+      {"/conditional", &none, true, false, "inm=|ims=|evil=", "\"v1\"", "no values"},
+      {"/conditional", &match, false, true, "", "", "matching ETag: 304"},
+      {"/conditional", &other, true, false, "inm=\"v0\"|ims=" + modified + "|evil=", "\"v1\"",
+       "changed: both sent, 200"},
+      {"/conditional", &injected, true, false, "inm=|ims=|evil=", "\"v1\"",
+       "CR LF in a value: not sent"},
+      {"/conditional", &too_long, true, false, "inm=|ims=|evil=", "\"v1\"", "257 bytes: not sent"},
+      {"/unusable-validators", nullptr, true, false, "", "", "the reply's too long, a control byte"},
+      {"/always-304", nullptr, false, false, "", "", "304 to no condition: a failure"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    platform::DownloadReply reply;
+    reply.not_modified = !c.not_modified;  // reset by the download
+    std::unique_ptr<platform::ByteSource> source = platform::OpenDownload(
+        Url("http", "TWINS_HTTP_PORT", c.path).c_str(), limits, nullptr, c.send, &reply);
+    ASSERT_TRUE(source);
+    std::string body;
+    char buffer[1000];
+    long count;
+    while ((count = source->Read(buffer, sizeof buffer)) > 0) body.append(buffer, count);
+    EXPECT_EQ(c.ok, count == 0);
+    EXPECT_EQ(c.not_modified, reply.not_modified);
+    if (!c.ok) {
+      EXPECT_EQ(304, source->FailedStatus());
+    }
+    EXPECT_EQ(c.body, body);
+    EXPECT_EQ(c.etag_back, reply.validators.etag);
+    EXPECT_EQ(c.ok && c.etag_back == "\"v1\"" ? modified : "", reply.validators.last_modified);
+  }
+}
+
 TEST_F(GuideDownload, OnlyHttpUrls) {
   const platform::DownloadLimits limits{1000, 1000};
   for (const char* url : {"ftp://127.0.0.1/guide", "C:\\guide.xml", "", "file:///etc/hosts"})

@@ -52,6 +52,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(500, b"<tv></tv>")
         elif path == "/empty":
             self.reply(200, b"")
+        elif path == "/conditional":
+            # 304 to the matching If-None-Match; else the conditions it got.
+            tag, modified = '"v1"', "Tue, 10 Mar 2026 03:00:00 GMT"
+            if self.headers.get("If-None-Match") == tag:
+                self.send_response(304)
+                self.send_header("ETag", tag)
+                self.end_headers()
+                return
+            body = "inm=%s|ims=%s|evil=%s" % (self.headers.get("If-None-Match", ""),
+                                              self.headers.get("If-Modified-Since", ""),
+                                              self.headers.get("X-Evil", ""))
+            self.reply(200, body.encode("latin-1"), [("ETag", tag), ("Last-Modified", modified)])
+        elif path == "/unusable-validators":
+            self.reply(200, b"", [("ETag", '"' + "a" * 300 + '"'), ("Last-Modified", "a\x01b")])
+        elif path == "/always-304":
+            self.send_response(304)
+            self.end_headers()
         elif path == "/silent":
             time.sleep(STALL_SECONDS)
         elif path == "/slow-header":
