@@ -22,6 +22,17 @@ bool AnySelected(const ListingSettings& settings, const ChannelRecords& records)
   return false;
 }
 
+// How much a source's record gives its slot, lowest first: its channel
+// alone, the rows "-" after programmes that have ended, a programme on
+// air or to come. A slot takes the first source of the highest rank.
+enum RecordRank { kChannelOnly, kEndedRows, kHoldsProgramme };
+
+RecordRank RankOf(bool guide_rows, const std::vector<GuideRowSpan>& spans) {
+  for (const GuideRowSpan& span : spans)
+    if (span.on_air) return kHoldsProgramme;
+  return guide_rows ? kEndedRows : kChannelOnly;
+}
+
 bool SystemWallTime(void*, int64_t utc_seconds, platform::LocalDateTime* local) {
   return platform::UtcToLocalWallTime(utc_seconds, local);
 }
@@ -34,8 +45,11 @@ bool IsGuideUrl(const char* source) {
   return StartsWithNoCase(source, "http://") || StartsWithNoCase(source, "https://");
 }
 
-GuideRefresh::GuideRefresh(const char* source, const ChannelMap& map, bool map_ok)
-    : to_local(SystemUtcToLocal()), source_(source), map_(map), map_ok_(map_ok) {}
+GuideRefresh::GuideRefresh(const std::vector<std::string>& sources, const ChannelMap& map,
+                           bool map_ok)
+    : to_local(SystemUtcToLocal()), sources_(sources), map_(map), map_ok_(map_ok) {
+  for (int& source : fed_by_) source = kNoSource;
+}
 
 std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source, bool* not_regular) {
   if (IsGuideUrl(source))
@@ -49,51 +63,105 @@ std::unique_ptr<platform::ByteSource> OpenGuideSource(const char* source, bool* 
 
 bool GuideRefresh::Refresh(const ListingSettings& settings, ChannelRecords* records,
                            const platform::Clock& clock) {
-  // Nothing is opened when nothing is to be read.
-  if (!AnySelected(settings, *records)) return true;
-  if (!map_ok_) return false;
-  return RefreshFrom(OpenGuideSource(source_.c_str()), settings, records, clock);
+  return RefreshSources(nullptr, settings, records, clock);
 }
 
 bool GuideRefresh::RefreshFrom(std::unique_ptr<platform::ByteSource> raw,
                                const ListingSettings& settings, ChannelRecords* records,
                                const platform::Clock& clock) {
-  if (!AnySelected(settings, *records)) return true;  // nothing to read for
+  return RefreshSources(&raw, settings, records, clock);
+}
+
+GuideSourceRead GuideRefresh::ReadSource(size_t index, const GuideReadScope& scope) const {
+  return ReadOpened(OpenGuideSource(sources_[index].c_str()), scope);
+}
+
+GuideSourceRead GuideRefresh::ReadOpened(std::unique_ptr<platform::ByteSource> raw,
+                                         const GuideReadScope& scope) const {
+  GuideSourceRead source;
+  source.read = ReadGuide(std::move(raw), map_, *scope.tags, *scope.selected, scope.keep_from,
+                          scope.keep_until);
+  source.ok = source.read.opened && source.read.result == platform::kXmlOk &&
+              source.read.reader->IsGuide();
+  return source;
+}
+
+bool GuideRefresh::RefreshSources(std::unique_ptr<platform::ByteSource>* first_raw,
+                                  const ListingSettings& settings, ChannelRecords* records,
+                                  const platform::Clock& clock) {
+  placed_records_ = false;
+  // Nothing is opened when nothing is to be read.
+  if (!AnySelected(settings, *records)) return true;
   if (!map_ok_) return false;
 
   const int64_t now = platform::UnixSecondsOfFileTime(clock.UtcNow());
-  int64_t keep_from, keep_until;
-  GuideWindow(now, &keep_from, &keep_until);
-  GuideRead read =
-      ReadGuide(std::move(raw), map_, records->tags, settings.channels, keep_from, keep_until);
-  if (!read.opened || read.result != platform::kXmlOk) return false;
-  const GuideReader* reader = read.reader.get();
-  if (!reader->IsGuide()) return false;
+  GuideReadScope scope = {&records->tags, &settings.channels, 0, 0};
+  GuideWindow(now, &scope.keep_from, &scope.keep_until);
 
-  // Built aside, put in place only when some channel has programmes. A
-  // slot whose channel the guide no longer holds keeps the rows it holds.
+  // Built aside, put in place only when some channel has programmes. Each
+  // source is read and dropped before the next, so one reader is held at
+  // a time, as with one source.
   std::string built[kSlotCount];
   std::vector<GuideRowSpan> spans[kSlotCount];
+  int source_of[kSlotCount];  // the source of built[p], or kNoSource
+  for (int& source : source_of) source = kNoSource;
+  RecordRank rank_of[kSlotCount] = {};  // built[p]'s; kHoldsProgramme decides the slot
+  bool keep[kSlotCount] = {};           // held for the failed source that fed it: decided
+  std::string later;                    // a later source's record, until ranked
+  std::vector<GuideRowSpan> later_spans;
   int64_t refresh_by = kLatestInstant;
-  bool keep[kSlotCount] = {};
-  bool any = false;
-  for (int p = 1; p <= records->tags.LastSlot(); ++p) {
-    if (!settings.channels.selected[p]) continue;
-    const GuideChannel* channel = reader->ChannelOfSlot(p);
-    // A channel the guide no longer holds keeps the rows read before.
-    keep[p] = !channel && !records->record[p].empty();
-    if (keep[p]) continue;
-    any = builder_.Build(channel, now, settings, to_local, &built[p], &spans[p], &refresh_by) ||
-          any;
+  bool any = false, any_read = false, all_read = true;
+  const int last = records->tags.LastSlot();
+  for (size_t s = 0; s < sources_.size(); ++s) {
+    const GuideSourceRead source = s == 0 && first_raw ? ReadOpened(std::move(*first_raw), scope)
+                                                       : ReadSource(s, scope);
+    any_read = any_read || source.ok;
+    all_read = all_read && source.ok;
+    for (int p = 1; p <= last; ++p) {
+      if (!settings.channels.selected[p] || rank_of[p] == kHoldsProgramme || keep[p]) continue;
+      if (!source.ok) {
+        // What this source gave the slot stands for what it would give now.
+        keep[p] = fed_by_[p] == static_cast<int>(s) && !records->record[p].empty();
+        continue;
+      }
+      const GuideChannel* channel = source.read.reader->ChannelOfSlot(p);
+      if (!channel) continue;
+      // Of equal ranks, the first source's record stands.
+      const bool first = source_of[p] == kNoSource;
+      std::string* record = first ? &built[p] : &later;
+      std::vector<GuideRowSpan>* record_spans = first ? &spans[p] : &later_spans;
+      int64_t by = refresh_by;
+      const bool rows = builder_.Build(channel, now, settings, to_local, record, record_spans, &by);
+      const RecordRank rank = RankOf(rows, *record_spans);
+      any = any || rows;
+      if (!first && rank <= rank_of[p]) continue;
+      if (!first) {
+        built[p].swap(later);
+        spans[p].swap(later_spans);
+      }
+      source_of[p] = static_cast<int>(s);
+      rank_of[p] = rank;
+      refresh_by = by;
+    }
   }
-  if (!any) return false;
+  if (!any_read || !any) return false;
+
+  for (int p = 1; p <= last; ++p) {
+    if (!settings.channels.selected[p] || keep[p] || source_of[p] != kNoSource) continue;
+    // A channel no source holds keeps the rows read before.
+    keep[p] = !records->record[p].empty();
+    if (!keep[p])
+      builder_.Build(nullptr, now, settings, to_local, &built[p], &spans[p], &refresh_by);
+  }
   for (int p = 1; p < kSlotCount; ++p) {
     if (keep[p]) continue;
     records->record[p].swap(built[p]);
     records->row_spans[p].swap(spans[p]);
+    fed_by_[p] = source_of[p];
   }
   refresh_by_ = refresh_by;
-  return true;
+  placed_records_ = true;
+  return all_read;
 }
 
 }  // namespace ruutix
