@@ -3,8 +3,8 @@
 //
 //   plughost [--show] LIBRARY
 //       init, every data function with its getparam text, getinfo 0..6,
-//       and for the listing plug-in the site it fetches from, or the guide
-//       it reads with its map and the map's tags the guide feeds
+//       and for the listing plug-in the site it fetches from, or the guides
+//       it reads with its map and the map's tags each guide feeds
 //   plughost [--show] [--every SECONDS --times N] [--step] [--no-startup] LIBRARY
 //            FUNCTION ARG... [--then FUNCTION ARG...]...
 //       calls one data function with text arguments and prints the result;
