@@ -3,8 +3,8 @@
 //
 //   plughost [--show] LIBRARY
 //       init, every data function with its getparam text, getinfo 0..6,
-//       and for the listing plug-in the site it fetches from, or the guide
-//       it reads with its map and the map's tags the guide feeds
+//       and for the listing plug-in the site it fetches from, or the guides
+//       it reads with its map and the map's tags each guide feeds
 //   plughost [--show] [--every SECONDS --times N] [--step] [--no-startup] LIBRARY
 //            FUNCTION ARG... [--then FUNCTION ARG...]...
 //       calls one data function with text arguments and prints the result;
@@ -26,17 +26,13 @@
 #include <thread>
 #include <vector>
 
+#include "host/describe_guide.h"
+#include "host/describe_lines.h"
 #include "host/display_text.h"
-#include "platform/cache_files.h"
 #include "platform/clock.h"
 #include "platform/dynamic_library.h"
-#include "platform/local_time.h"
 #include "plugin_api/export_types.h"
 #include "ruutix/listing/load_listing.h"
-#include "ruutix/xmltv/guide_copy.h"
-#include "ruutix/xmltv/guide_refresh.h"
-#include "ruutix/xmltv/guide_settings.h"
-#include "ruutix/xmltv/guide_survey.h"
 
 namespace {
 
@@ -182,107 +178,6 @@ void WaitForLine() {
   } while (c != EOF && c != '\n');
 }
 
-// One line of the describe mode; with --show in UTF-8, as the call texts
-// are (a path in a setting is Windows-1252 as the plug-in reads it).
-void PrintLine(const std::string& line, bool show) {
-  std::string bytes = show ? Cp1252ToUtf8(line) : line;
-  fwrite(bytes.data(), 1, bytes.size(), stdout);
-  fputc('\n', stdout);
-}
-
-std::string Number(size_t n) { return std::to_string(static_cast<unsigned long>(n)); }
-
-// A setting's text with its control bytes as "?", so that it stays one line.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return text;
-}
-
-// "25 min", "3 h 5 min", "4 days": how long ago `seconds` was.
-std::string AgeText(int64_t seconds) {
-  if (seconds < 0) seconds = 0;
-  const int64_t minutes = seconds / 60;
-  if (minutes < 60) return std::to_string(static_cast<long long>(minutes)) + " min";
-  if (minutes < 48 * 60)
-    return std::to_string(static_cast<long long>(minutes / 60)) + " h " +
-           std::to_string(static_cast<long long>(minutes % 60)) + " min";
-  return std::to_string(static_cast<long long>(minutes / (24 * 60))) + " days";
-}
-
-// For a URL source: the copy of its last good guide on disk and its age, and
-// where the listing's guide comes from: the source when `survey` (of the
-// source) read it, else the copy. Returns the survey of that guide.
-ruutix::GuideSurvey DescribeCopy(const ruutix::GuideSettings& guide,
-                                 const ruutix::GuideSurvey& survey, bool show) {
-  const ruutix::GuideCopy copy(guide.source, platform::RuutixCacheFolder());
-  if (copy.path().empty()) {
-    PrintLine("copy: none (no cache folder: LOCALAPPDATA, XDG_CACHE_HOME or HOME)", show);
-  } else if (!copy.Info().present) {
-    PrintLine("copy: none yet (" + copy.path() + ")", show);
-  } else {
-    const int64_t now = platform::UnixSecondsOfFileTime(platform::SystemUtcNowFileTime());
-    PrintLine("copy: " + copy.path() + ", saved " + AgeText(now - copy.Info().saved) + " ago",
-              show);
-  }
-  if (survey.failure.empty()) {
-    PrintLine("listing from: the source", show);
-    return survey;
-  }
-  ruutix::GuideSurvey from_copy;
-  from_copy.failure = "none";
-  if (copy.Info().present)
-    from_copy = ruutix::SurveyGuide(copy.path().c_str(), guide.map, platform::SystemLocalNow(),
-                                    ruutix::SystemUtcToLocal());
-  PrintLine(from_copy.failure.empty()
-                ? "listing from: the copy (the source cannot be read)"
-                : "listing from: nothing (the source cannot be read, the copy: " +
-                      from_copy.failure + ")",
-            show);
-  return from_copy;
-}
-
-// The guide the listing plug-in reads, its map, and which of the map's
-// tags the guide feeds today and tomorrow (one read of the guide now).
-void DescribeGuide(const ruutix::GuideSettings& guide, bool show) {
-  PrintLine("source: XMLTV " + guide.source + " (XmltvSource)", show);
-  if (guide.map_path.empty())
-    PrintLine("map: built-in", show);
-  else
-    PrintLine("map: " + guide.map_path + " (ChannelMap)" +
-                  (guide.map_ok ? "" : ", cannot be read: every refresh fails"),
-              show);
-  if (!guide.map_ok) return;
-  ruutix::GuideSurvey survey = ruutix::SurveyGuide(
-      guide.source.c_str(), guide.map, platform::SystemLocalNow(), ruutix::SystemUtcToLocal());
-  if (!survey.failure.empty()) PrintLine("guide: " + survey.failure, show);
-  if (ruutix::IsGuideUrl(guide.source.c_str())) survey = DescribeCopy(guide, survey, show);
-  if (!survey.failure.empty()) return;
-  size_t fed = 0, with_programmes = 0;
-  std::string absent;
-  for (const ruutix::TagSurvey& t : survey.tags) {
-    if (t.programmes > 0) ++with_programmes;
-    if (!t.channel_id.empty()) {
-      ++fed;
-      continue;
-    }
-    absent += absent.empty() ? "" : " ";
-    absent += t.tag;
-  }
-  PrintLine("map tags: " + Number(survey.tags.size()) + ", fed by the guide: " + Number(fed) +
-                ", with programmes today or tomorrow: " + Number(with_programmes),
-            show);
-  for (const ruutix::TagSurvey& t : survey.tags)
-    if (!t.channel_id.empty())
-      PrintLine("fed: " + t.tag + " by " + t.channel_id + ", " + Number(t.programmes) +
-                    " programmes today and tomorrow",
-                show);
-  // A listing keeps the rows it read before for a channel the guide lost.
-  PrintLine("not in the guide: " +
-                (absent.empty() ? std::string("(none)") : absent + " (rows read before are kept)"),
-            show);
-}
-
 int Describe(Plugin& plugin, bool show) {
   auto init = reinterpret_cast<TextFn0>(plugin.Find("init"));
   auto getparam = reinterpret_cast<TextFnText>(plugin.Find("getparam"));
@@ -307,15 +202,12 @@ int Describe(Plugin& plugin, bool show) {
   // The listing plug-in's source, from the settings its load step reads.
   if (plugin.Find("RunMeInBackground")) {
     ruutix::LoadSettings load = ruutix::ReadLoadSettings();
+    DescribeSourcesNotRead(load.guide, show);
     if (load.guide.on) {
       DescribeGuide(load.guide, show);
       fflush(stdout);
       return 0;
     }
-    if (!load.guide.ignored_source.empty())
-      PrintLine("XmltvSource: " + OneLine(load.guide.ignored_source) +
-                    " is not read (neither a path nor an http:// or https:// address)",
-                show);
     PrintLine(std::string("site: ") + load.site_host +
                   (load.site_host_from_setting ? " (SiteHost)" : " (built-in default)"),
               show);

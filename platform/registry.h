@@ -1,4 +1,4 @@
-// Current-user registry: read one string value.
+// Current-user registry: read one string value, or one list of them.
 //
 // Windows reads the real registry. POSIX reads a REGEDIT4 .reg file whose
 // path is in the environment variable PLUGIN_REGISTRY; no variable or no
@@ -26,6 +26,21 @@ bool ReadUserRegistryString(const char* key_path, const char* value_name, char* 
 // hex(2): value is the REG_EXPAND_SZ form.
 bool ReadUserRegistryExpandedString(const char* key_path, const char* value_name, char* out,
                                     size_t capacity);
+
+// Reads a REG_MULTI_SZ value: its texts in their order into `out`, each
+// ending in a zero, and one more zero after the last (an empty text ends
+// the list, as in the registry). Preconditions: capacity >= 2.
+// Returns true only when the key opens, the value exists, is REG_MULTI_SZ
+// and its texts fit in `capacity` bytes with their zeros. On false, `out`
+// holds the empty list (two zeros). POSIX: a .reg file's hex(7): value.
+bool ReadUserRegistryMultiString(const char* key_path, const char* value_name, char* out,
+                                 size_t capacity);
+
+// The texts of a REG_MULTI_SZ value's stored bytes (`size` of them, which
+// need not end in the list's zeros) into `out`, as
+// ReadUserRegistryMultiString gives them; false when they do not fit.
+// Shared by the twins. Preconditions: capacity >= 2.
+bool CopyMultiString(const char* stored, size_t size, char* out, size_t capacity);
 
 }  // namespace platform
 

@@ -6,11 +6,13 @@
 //   "DirPath"="C:\\Apps\\Desk"
 //   "Count"=dword:00000001
 //   "Guide"=hex(2):25,48,4f,4d,45,25,00
+//   "Guides"=hex(7):61,00,62,00,00
 //
 // Key and value names compare without letter case, as in the registry.
 // "..." values are REG_SZ; hex(2): values are REG_EXPAND_SZ (the bytes of
-// the text and its zero, lines continued by a final backslash); dword: and
-// other hex: values are other types.
+// the text and its zero, lines continued by a final backslash); hex(7):
+// values are REG_MULTI_SZ (each text's bytes and zero, and one more zero);
+// dword: and other hex: values are other types.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -25,8 +27,9 @@ namespace {
 
 const char kUserHive[] = "HKEY_CURRENT_USER\\";
 const char kExpandPrefix[] = "hex(2):";
+const char kMultiPrefix[] = "hex(7):";
 
-enum ValueKind { kNoValue, kText, kExpandText, kOtherType };
+enum ValueKind { kNoValue, kText, kExpandText, kMultiText, kOtherType };
 
 // Reads one line without its line end; false at the end of the file.
 bool ReadLine(FILE* file, std::string& line) {
@@ -66,11 +69,10 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Decodes "25,48,...,00" (blanks allowed around each byte) into the text
-// before the first zero byte. False on anything but comma-separated bytes.
-bool DecodeHexText(const std::string& hex, std::string& result) {
+// Decodes "25,48,...,00" (blanks allowed around each byte) into its bytes.
+// False on anything but comma-separated bytes.
+bool DecodeHexBytes(const std::string& hex, std::string& result) {
   result.clear();
-  bool ended = false;
   size_t i = 0;
   while (i < hex.size()) {
     while (i < hex.size() && (hex[i] == ' ' || hex[i] == '\t')) ++i;
@@ -79,14 +81,19 @@ bool DecodeHexText(const std::string& hex, std::string& result) {
     int high = HexDigit(hex[i]);
     int low = HexDigit(hex[i + 1]);
     if (high < 0 || low < 0) return false;
-    char byte = static_cast<char>(high * 16 + low);
-    if (byte == '\0') ended = true;
-    if (!ended) result += byte;
+    result += static_cast<char>(high * 16 + low);
     i += 2;
     while (i < hex.size() && (hex[i] == ' ' || hex[i] == '\t')) ++i;
     if (i < hex.size() && hex[i] != ',') return false;
     ++i;
   }
+  return true;
+}
+
+// The same, cut before the first zero byte: the text of a hex(2): value.
+bool DecodeHexText(const std::string& hex, std::string& result) {
+  if (!DecodeHexBytes(hex, result)) return false;
+  result.resize(strlen(result.c_str()));
   return true;
 }
 
@@ -131,6 +138,9 @@ ValueKind FindValue(const char* key_path, const char* value_name, std::string& v
     } else if (strncasecmp(text.c_str() + next, kExpandPrefix, prefix) == 0 &&
                DecodeHexText(ContinuedData(file, text.substr(next + prefix)), value)) {
       kind = kExpandText;
+    } else if (strncasecmp(text.c_str() + next, kMultiPrefix, prefix) == 0 &&
+               DecodeHexBytes(ContinuedData(file, text.substr(next + prefix)), value)) {
+      kind = kMultiText;
     } else {
       kind = kOtherType;
     }
@@ -175,6 +185,14 @@ bool CopyOut(const std::string& value, char* out, size_t capacity) {
 }
 
 }  // namespace
+
+bool ReadUserRegistryMultiString(const char* key_path, const char* value_name, char* out,
+                                 size_t capacity) {
+  out[0] = out[1] = '\0';
+  std::string value;
+  if (FindValue(key_path, value_name, value) != kMultiText) return false;
+  return CopyMultiString(value.data(), value.size(), out, capacity);
+}
 
 bool ReadUserRegistryString(const char* key_path, const char* value_name, char* out,
                             size_t capacity) {

@@ -66,4 +66,27 @@ bool ReadUserRegistryExpandedString(const char* key_path, const char* value_name
   return ok;
 }
 
+bool ReadUserRegistryMultiString(const char* key_path, const char* value_name, char* out,
+                                 size_t capacity) {
+  out[0] = out[1] = '\0';
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return false;
+  DWORD type = 0;
+  DWORD size = 0;
+  LONG rc = RegQueryValueExA(key, value_name, nullptr, &type, nullptr, &size);
+  // A value past 1 MiB is not read (any capacity asked for is far less).
+  if (rc != ERROR_SUCCESS || type != REG_MULTI_SZ || size > 0x100000) {
+    RegCloseKey(key);
+    return false;
+  }
+  char* stored = new char[size + 2];
+  rc = RegQueryValueExA(key, value_name, nullptr, &type, reinterpret_cast<BYTE*>(stored), &size);
+  RegCloseKey(key);
+  bool ok = rc == ERROR_SUCCESS && type == REG_MULTI_SZ &&
+            CopyMultiString(stored, size, out, capacity);
+  delete[] stored;
+  return ok;
+}
+
 }  // namespace platform

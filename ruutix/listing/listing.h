@@ -10,6 +10,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "ruutix/format/format.h"
@@ -28,12 +30,17 @@ struct Listing {
   Listing(const char* site_host, const char* output_path)
       : refresh(site_host), output_file(output_path) {}
 
-  // Guide mode: the refresh reads the guide at `source` instead of the
-  // site's pages; the map's tags outside the table get slots of their own.
-  void UseGuide(const char* source, const ChannelMap& map, bool map_ok) {
-    guide.reset(new GuideRefresh(source, map, map_ok));
+  // Guide mode: the refresh reads the guides at `sources` (in precedence
+  // order) instead of the site's pages; the map's tags outside the table
+  // get slots of their own.
+  void UseGuide(const std::vector<std::string>& sources, const ChannelMap& map, bool map_ok) {
+    guide.reset(new GuideRefresh(sources, map, map_ok));
     for (const MapLine& line : map.lines()) records.tags.Add(line.tag.c_str());
     records.guide_records = true;
+  }
+  // The same with one source.
+  void UseGuide(const char* source, const ChannelMap& map, bool map_ok) {
+    UseGuide(std::vector<std::string>(1, source), map, map_ok);
   }
 
   // RunMeInBackground: the refresh when due, then the formatting pass.
@@ -60,8 +67,8 @@ struct Listing {
     }
     refresh_gate.End(whole);
     // A guide record that could not hold every programme is refreshed
-    // before its last one ends.
-    if (whole && guide && guide->refresh_by() != kLatestInstant)
+    // before its last one ends (also when another source failed).
+    if (guide && guide->placed_records() && guide->refresh_by() != kLatestInstant)
       refresh_gate.DueBy(platform::FileTimeOfUnixSeconds(guide->refresh_by()));
   }
 

@@ -20,7 +20,7 @@ std::unique_ptr<Listing> MakeLoadedListing(const LoadSettings& load,
   if (!listing) return listing;
   listing->clock = clock;
   if (load.guide.on)
-    listing->UseGuide(load.guide.source.c_str(), load.guide.map, load.guide.map_ok);
+    listing->UseGuide(load.guide.sources, load.guide.map, load.guide.map_ok);
   return listing;
 }
 

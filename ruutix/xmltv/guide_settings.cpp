@@ -48,18 +48,62 @@ bool IsGuideSource(const char* text) {
   return length <= kMaxPathLength;
 }
 
+std::vector<std::string> SplitGuideSources(const std::string& value) {
+  std::vector<std::string> entries;
+  if (value.find('|') == std::string::npos) {
+    if (!value.empty()) entries.push_back(value);
+    return entries;
+  }
+  size_t from = 0;
+  for (;;) {
+    size_t bar = value.find('|', from);
+    size_t end = bar == std::string::npos ? value.size() : bar;
+    // The blanks next to a "|" only; the value's own ends stay as written.
+    size_t first = from, last = end;
+    if (from > 0)
+      while (first < last && value[first] == ' ') ++first;
+    if (bar != std::string::npos)
+      while (last > first && value[last - 1] == ' ') --last;
+    std::string entry = value.substr(first, last - first);
+    if (strspn(entry.c_str(), " ") != entry.size()) entries.push_back(entry);
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  return entries;
+}
+
+void TakeGuideSources(const std::vector<std::string>& entries, GuideSettings* settings) {
+  for (const std::string& entry : entries) {
+    if (!IsGuideSource(entry.c_str()))
+      settings->ignored_sources.push_back(entry);
+    else if (settings->sources.size() < kMaxGuideSources)
+      settings->sources.push_back(entry);
+    else
+      settings->sources_past_cap.push_back(entry);
+  }
+  settings->on = !settings->sources.empty();
+}
+
 GuideSettings ReadGuideSettings() {
   GuideSettings settings;
-  std::string value(kGuideSourceBytes, '\0');
-  if (!platform::ReadUserRegistryExpandedString(kKey, kSourceValue, &value[0], value.size()))
-    return settings;
-  value.resize(strlen(value.c_str()));
-  if (!IsGuideSource(value.c_str())) {
-    settings.ignored_source = value;
+  std::string value(kGuideSettingBytes, '\0');
+  std::vector<std::string> entries;
+  if (platform::ReadUserRegistryExpandedString(kKey, kSourceValue, &value[0], value.size())) {
+    value.resize(strlen(value.c_str()));
+    entries = SplitGuideSources(value);
+  } else if (platform::ReadUserRegistryMultiString(kKey, kSourceValue, &value[0],
+                                                   value.size())) {
+    // Each text one entry as stored; blank ones are left out.
+    for (const char* text = value.c_str(); *text; text += strlen(text) + 1)
+      if (strspn(text, " ") != strlen(text)) entries.push_back(text);
+    value.clear();
+    for (const std::string& entry : entries) value += (value.empty() ? "" : "|") + entry;
+  } else {
     return settings;
   }
-  settings.on = true;
   settings.source = value;
+  TakeGuideSources(entries, &settings);
+  if (!settings.on) return settings;
 
   std::string map_path(kMapPathBytes + 1, '\0');
   if (platform::ReadUserRegistryExpandedString(kKey, kMapValue, &map_path[0], map_path.size()) &&

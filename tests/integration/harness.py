@@ -61,9 +61,10 @@ class Build:
     def set_registry(self, values):
         """values: {key: {name: str or int}}; replaces the test keys wholly.
 
-        A str is a string value, an int a DWORD. Keys not named are removed.
-        Each call gives the plug-in a new, empty cache folder (cache_dir), so
-        no test sees the guide copy an earlier one kept.
+        A str is a string value, an int a DWORD, a list of str a
+        REG_MULTI_SZ (hex(7), the texts' Windows-1252 bytes). Keys not named
+        are removed. Each call gives the plug-in a new, empty cache folder
+        (cache_dir), so no test sees the guide copy an earlier one kept.
         """
         self.new_cache_dir()
         lines = ["REGEDIT4", ""]
@@ -80,6 +81,9 @@ class Build:
             for name, value in entries.items():
                 if isinstance(value, int):
                     lines.append('"%s"=dword:%08x' % (name, value))
+                elif isinstance(value, list):
+                    data = b"".join(t.encode("cp1252") + b"\0" for t in value) + b"\0"
+                    lines.append('"%s"=hex(7):%s' % (name, ",".join("%02x" % c for c in data)))
                 else:
                     quoted = value.replace("\\", "\\\\").replace('"', '\\"')
                     lines.append('"%s"="%s"' % (name, quoted))

@@ -137,6 +137,33 @@ class Package(unittest.TestCase):
         self.assertIn("map: built-in", lines)
         self.assertIn("guide: cannot be opened", lines)
 
+    def test_the_xmltv_reg_files_list_of_guides(self):
+        # Its REG_MULTI_SZ example taken instead of the one path: both
+        # guides are the sources, in their order.
+        with open(os.path.join(self.folder, "ruutix-xmltv.example.reg"), "rb") as f:
+            lines = f.read()[2:].decode("utf-16-le").split("\r\n")
+        at = [i for i, l in enumerate(lines) if l.startswith(';"XmltvSource"=hex(7):')][0]
+        lines = ["" if l.startswith('"XmltvSource"=') else l for l in lines]
+        while lines[at].startswith(";"):
+            lines[at] = lines[at][1:]
+            if not lines[at].endswith("\\"):
+                break
+            at += 1
+        copy = os.path.join(self.build.tmp_dir(), "ruutix-xmltv-list.reg")
+        with open(copy, "wb") as f:
+            f.write(b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le"))
+        subprocess.run(self.build.wine_command("regedit", "/S", self.build.host_path(copy)),
+                       check=True, timeout=120)
+        try:
+            out = self.host([self.build.host_path(
+                os.path.join(self.folder, "plugins", "Ruutix.dll"))]).decode("cp1252")
+        finally:
+            self.build.set_registry({})
+        self.assertEqual(
+            ["source 1: XMLTV C:\\Users\\Public\\Documents\\tvopas.xml (XmltvSource)",
+             "source 2: XMLTV https://tvopas.example/guide/sport.xml.gz (XmltvSource)"],
+            [l for l in out.splitlines() if l.startswith("source")])
+
     def test_an_edited_copy_of_the_xmltv_reg_file_keeps_its_letters(self):
         # The copy edited as Notepad saves it (the encoding it was opened
         # in), to a guide in a folder with "ä", and to an address that

@@ -2,6 +2,7 @@
 // The driver runs this program with TZ=Europe/Helsinki and TWINS_HOME set.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
@@ -83,6 +84,40 @@ TEST(Registry, ExpandedRead) {
   EXPECT_FALSE(platform::ReadUserRegistryExpandedString(kKey, "Expanded", out,
                                                         expanded.size()));
   EXPECT_STREQ("", out);
+  test_support::ClearTestRegistry();
+}
+
+TEST(Registry, MultiStringRead) {
+  test_support::ClearTestRegistry();
+  test_support::SetRegistryMultiString(kKey, "List", {"C:\\tv.xml", "http://a.example/b"});
+  test_support::SetRegistryMultiString(kKey, "Gap", {"a", "", "b"});
+  test_support::SetRegistryMultiString(kKey, "None", {});
+  test_support::SetRegistryString(kKey, "Plain", "C:\\tv.xml");
+  const std::string list("C:\\tv.xml\0http://a.example/b\0\0", 30);
+  struct Case {
+    const char* name;
+    size_t capacity;
+    bool ok;
+    std::string texts;  // with their zeros and the list's last one
+  } cases[] = {
+      {"List", 256, true, list},
+      {"List", list.size(), true, list},        // just fits
+      {"List", list.size() - 1, false, std::string(2, '\0')},
+      {"Gap", 256, true, std::string("a\0\0", 3)},  // an empty text ends the list
+      {"None", 256, true, std::string(2, '\0')},
+      {"Plain", 256, false, std::string(2, '\0')},  // a REG_SZ is no list
+      {"Missing", 256, false, std::string(2, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(c.capacity));
+    char out[256];
+    memset(out, 'x', sizeof out);
+    EXPECT_EQ(c.ok, platform::ReadUserRegistryMultiString(kKey, c.name, out, c.capacity));
+    EXPECT_EQ(c.texts, std::string(out, c.texts.size()));
+  }
+  // A REG_MULTI_SZ is no string either.
+  char out[256];
+  EXPECT_FALSE(platform::ReadUserRegistryExpandedString(kKey, "List", out, sizeof out));
   test_support::ClearTestRegistry();
 }
 

@@ -4,6 +4,7 @@
 #define TESTS_SUPPORT_REGISTRY_FIXTURE_H
 
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -14,6 +15,9 @@ void SetRegistryString(const std::string& key, const std::string& name,
 // A REG_EXPAND_SZ value (its %NAME% variables expanded when read so).
 void SetRegistryExpandString(const std::string& key, const std::string& name,
                              const std::string& value);
+// A REG_MULTI_SZ value of these texts, in their order.
+void SetRegistryMultiString(const std::string& key, const std::string& name,
+                            const std::vector<std::string>& texts);
 void SetRegistryDword(const std::string& key, const std::string& name, unsigned value);
 
 }  // namespace test_support

@@ -72,6 +72,21 @@ void SetRegistryExpandString(const std::string& key, const std::string& name,
   Write();
 }
 
+void SetRegistryMultiString(const std::string& key, const std::string& name,
+                            const std::vector<std::string>& texts) {
+  std::string hex = "hex(7):";
+  char byte[4];
+  for (const std::string& text : texts) {
+    for (unsigned char c : text) {
+      snprintf(byte, sizeof byte, "%02x,", c);
+      hex += byte;
+    }
+    hex += "00,";
+  }
+  Entries()[key][name] = hex + "00";
+  Write();
+}
+
 void SetRegistryDword(const std::string& key, const std::string& name, unsigned value) {
   char text[32];
   snprintf(text, sizeof text, "dword:%08x", value);

@@ -44,6 +44,17 @@ void SetRegistryExpandString(const std::string& key, const std::string& name,
   RegCloseKey(handle);
 }
 
+void SetRegistryMultiString(const std::string& key, const std::string& name,
+                            const std::vector<std::string>& texts) {
+  std::string data;
+  for (const std::string& text : texts) data += text + '\0';
+  data += '\0';
+  HKEY handle = Create(key);
+  RegSetValueExA(handle, name.c_str(), 0, REG_MULTI_SZ,
+                 reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()));
+  RegCloseKey(handle);
+}
+
 void SetRegistryDword(const std::string& key, const std::string& name, unsigned value) {
   HKEY handle = Create(key);
   DWORD data = value;

@@ -27,10 +27,12 @@ NO_DATA = b"VIRHE: Ohjelmatietoja ei kyetty hakemaan"
 MODIFIED = "Mon, 09 Mar 2026 22:00:00 GMT"
 
 
-def day_guide(version):
-    """Three channels, a programme an hour from 2026-03-10 00:00 to 03-11
-    06:00 Helsinki time; `version` in every title tells two guides apart."""
+def day_guide(version, tags=("[yle1]", "[yle2]", "[mtv3]")):
+    """Three channels (or those of `tags`), a programme an hour from
+    2026-03-10 00:00 to 03-11 06:00 Helsinki time; `version` in every title
+    tells two guides apart."""
     ids = {"[yle1]": "YleTV1.fi", "[yle2]": "YleTV2.fi", "[mtv3]": "MTV3.fi"}
+    ids = {tag: ids[tag] for tag in tags}
     start = datetime.datetime(2026, 3, 10, 0, 0, tzinfo=guides.HELSINKI)
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<tv>"]
     for tag, channel in ids.items():
@@ -44,10 +46,13 @@ def day_guide(version):
     return "\n".join(lines + ["</tv>", ""])
 
 
-def rows(guide, when):
-    """The listing wanted at `when` (local "YYYY-MM-DD HH:MM")."""
+def rows(guide, when, yle1_guide=None):
+    """The listing wanted at `when` (local "YYYY-MM-DD HH:MM"); [yle1]'s
+    rows from `yle1_guide` when given."""
     now = datetime.datetime.fromisoformat(when).replace(tzinfo=guides.HELSINKI)
     want = guides.expected(guide, now)
+    if yle1_guide:
+        want["[yle1]"] = guides.expected(yle1_guide, now)["[yle1]"]
     return b"%b#%b".join(want[tag][0] for tag in guides.TAGS)
 
 
@@ -246,6 +251,45 @@ class GuideCopy(unittest.TestCase):
         self.assertEqual([(rows(self.server.guide, "2026-03-10 07:45"), 3)],
                          self.listings(["2026-03-10 07:45"]))
         self.assertEqual(self.server.body, self.copy_bytes())
+
+    def test_two_sources_each_with_its_copy_and_validators(self):
+        # This server feeds [yle1], the other [yle2] and [mtv3].
+        other = GuideServer()
+        other.__enter__()
+        self.addCleanup(other.__exit__)
+        self.server.set_guide(1, day_guide(1, ["[yle1]"]))
+        other.set_guide(1, day_guide(1, ["[yle2]", "[mtv3]"]))
+        self.build.set_registry({harness.SITE_KEY: {
+            "XmltvSource": self.server.url() + "|" + other.url()}})
+        host = SteppedHost(self.build, "Ruutix", "2026-03-10 05:10:00", [CALL] * 3)
+        first = host.answer()
+        other.set_guide(2, day_guide(2, ["[yle2]", "[mtv3]"]))
+        host.step("2026-03-10 11:10:00")
+        second = host.answer()
+        host.step("2026-03-10 11:30:00")
+        third = host.answer()
+        host.finish()
+        # The first answers 304, the other sends its new guide: a success,
+        # so no try at 11:30.
+        self.assertEqual([rows(day_guide(1), "2026-03-10 05:10"),
+                          rows(other.guide, "2026-03-10 11:10", day_guide(1)),
+                          rows(other.guide, "2026-03-10 11:30", day_guide(1))],
+                         [first, second, third])
+        self.assertEqual((2, 1, 2, 2), (self.server.requests, self.server.bodies,
+                                        other.requests, other.bodies))
+        # A start with the other down: both from their copies, the next try
+        # fifteen minutes on.
+        other.mode = "down"
+        host = SteppedHost(self.build, "Ruutix", "2026-03-10 12:00:00", [CALL] * 3)
+        got = [host.answer()]
+        for when in ("2026-03-10 12:14:00", "2026-03-10 12:16:00"):
+            host.step(when)
+            got.append((host.answer(), other.requests))
+        host.finish()
+        self.assertEqual([rows(other.guide, "2026-03-10 12:00", day_guide(1)),
+                          (rows(other.guide, "2026-03-10 12:14", day_guide(1)), 3),
+                          (rows(other.guide, "2026-03-10 12:16", day_guide(1)), 4)], got)
+        self.assertEqual(1, self.server.bodies)
 
     def test_describe_says_where_the_listing_comes_from(self):
         out = SteppedHost(self.build, "Ruutix", "2026-03-10 05:10:00", []).finish()

@@ -10,8 +10,9 @@ and in zone names), and a guide in ISO-8859-1. Then the guide at an http
 URL of a server on 127.0.0.1: served, redirected, missing (404), and a
 server that stops answering after its first reply (the refresh gives up in
 bounded time and the records already read are kept). A FIFO or a device
-as the source is refused at once, the records kept. Last, plughost's
-describe mode: the source, the map and the tags the guide feeds.
+as the source is refused at once, the records kept. Two sources in one
+listing, in both forms of the setting, one of them failing. Last,
+plughost's describe mode: the source, the map and the tags the guide feeds.
 """
 import datetime
 import http.server
@@ -381,6 +382,80 @@ class GuideReadDirectly(unittest.TestCase):
         # The held records, placed at the later time: as read at 05:10.
         self.assertEqual(b"%b#%b".join(want[t][0] for t in guides.TAGS), shown_later)
         self.assertLess(took, 10)
+
+    def test_two_sources_and_one_failing(self):
+        # A national guide feeds [yle1], a regional one [mtv3]: hourly
+        # programmes titled by their UTC hour.
+        def guide(channel, name):
+            begin = datetime.datetime(2026, 3, 10, tzinfo=datetime.timezone.utc)
+            rows = []
+            for hour in range(30):
+                start = begin + datetime.timedelta(hours=hour)
+                rows.append('  <programme start="%s" stop="%s" channel="%s"><title>%s %02d'
+                            '</title></programme>\n'
+                            % (start.strftime("%Y%m%d%H%M%S"),
+                               (start + datetime.timedelta(hours=1)).strftime("%Y%m%d%H%M%S"),
+                               channel, name, start.hour))
+            return ("<?xml version=\"1.0\"?>\n<tv>\n" + "".join(rows) + "</tv>\n").encode()
+
+        national = os.path.join(self.folder, "national.xml")
+        regional = os.path.join(self.folder, "regional.xml")
+
+        def write(path, body):
+            if os.path.exists(path):
+                os.remove(path)
+            if body:
+                with open(path, "wb") as f:
+                    f.write(body)
+
+        a, b = self.build.host_path(national), self.build.host_path(regional)
+        # (when, the national guide, the regional one, shown): each file as
+        # written before that call; None leaves it as it is, b"" removes it.
+        steps = [
+            ("2026-03-10 20:00", guide("YleTV1.fi", "A1"), guide("MTV3.fi", "B1"),
+             b"20:00 A1 18%b#20:00 B1 18%b"),
+            # Six hours on, the regional guide gone: [mtv3] keeps its rows.
+            ("2026-03-11 02:01", guide("YleTV1.fi", "A2"), b"", b"02:00 A2 00%b#02:00 B1 00%b"),
+            # Back, but no refresh until 15 minutes after the failed one.
+            ("2026-03-11 02:14", None, guide("MTV3.fi", "B2"), b"02:00 A2 00%b#02:00 B1 00%b"),
+            ("2026-03-11 02:17", None, None, b"02:00 A2 00%b#02:00 B2 00%b"),
+        ]
+        forms = [("a string with |", "ftp://127.0.0.1/x.xml | %s | %s" % (a, b)),
+                 ("REG_MULTI_SZ", [a, " ", b])]
+        for form, value in forms:
+            with self.subTest(form=form):
+                self.use_source(value)
+                calls = [["RunMeInBackground", "1", "e", "e", "", "[yle1]#[mtv3]"]] * len(steps)
+                host = None
+                for when, first, second, shown in steps:
+                    for path, body in ((national, first), (regional, second)):
+                        if body is not None:
+                            write(path, body)
+                    if host:
+                        host.step(when + ":00")
+                    else:
+                        host = SteppedHost(self.build, "Ruutix", when + ":00", calls)
+                    self.assertEqual(shown, host.answer(), when)
+                host.finish()
+
+                # Describe, with the regional guide missing.
+                write(regional, b"")
+                out = SteppedHost(self.build, "Ruutix", "2026-03-10 20:00:00", []).finish()
+                lines = out.decode("cp1252").replace("\r\n", "\n").splitlines()
+                wanted = ["source 1: XMLTV %s (XmltvSource)" % a,
+                          "source 2: XMLTV %s (XmltvSource)" % b,
+                          "guide 1: read, feeds [yle1]",
+                          "guide 2: cannot be opened (the rows it gave are kept)"]
+                if form.endswith("|"):
+                    wanted.insert(0, "XmltvSource: ftp://127.0.0.1/x.xml is not read"
+                                     " (neither a path nor an http:// or https:// address)")
+                self.assertEqual(wanted, [l for l in lines if l.startswith(
+                    ("source", "guide", "XmltvSource"))])
+                self.assertIn("[mtv3]", [l for l in lines if l.startswith(
+                    "not in the guides: ")][0].split())
+                if not self.build.windows:
+                    self.assertIn("fed: [yle1] by YleTV1.fi of guide 1, 27 programmes today and"
+                                  " tomorrow", lines)
 
     def test_describe_names_the_source_the_map_and_the_tags_fed(self):
         map_path = os.path.join(self.folder, "map.tsv")

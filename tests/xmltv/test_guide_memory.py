@@ -3,7 +3,8 @@ the real library reads guides built to make a reader keep too much (one
 channel with millions of display names, tens of thousands of long ids, the
 most programmes a read keeps with the longest titles and links), and its
 peak resident memory may exceed that of a small guide's refresh by at most
-LIMIT_MB (docs/robustness.md states the figure). Natively and under Wine.
+LIMIT_MB (docs/robustness.md states the figure), also when the worst of
+them is named twice, as two sources. Natively and under Wine.
 """
 import gzip
 import os
@@ -94,15 +95,16 @@ class GuideMemory(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
         os.makedirs(os.path.join(self.folder, "plugins"))
 
-    def peak_mb(self, pieces):
-        """plughost's peak resident memory through one listing call."""
+    def peak_mb(self, pieces, sources=1):
+        """plughost's peak resident memory through one listing call, the
+        guide named `sources` times in XmltvSource."""
         path = os.path.join(self.folder, "guide.xml.gz")
         with gzip.open(path, "wt", encoding="utf-8", compresslevel=1) as f:
             for piece in pieces:
                 f.write(piece)
         self.build.set_registry({
             harness.HOST_KEY: {"DirPath": self.build.host_path(self.folder)},
-            harness.SITE_KEY: {"XmltvSource": self.build.host_path(path)},
+            harness.SITE_KEY: {"XmltvSource": "|".join([self.build.host_path(path)] * sources)},
         })
         env = dict(os.environ)
         if not self.build.windows:
@@ -122,11 +124,22 @@ class GuideMemory(unittest.TestCase):
         base, out = self.peak_mb(small())
         self.assertIn(b"Ohjelma", out)
         print("small guide: %.1f MB" % base)
+        peaks = {}
         for name, guide in CASES:
             with self.subTest(case=name):
                 peak, _ = self.peak_mb(guide())
+                peaks[guide] = peak
                 print("%s: %.1f MB, %.1f MB over the small guide's" % (name, peak, peak - base))
                 self.assertLess(peak - base, LIMIT_MB)
+        # Sources are read one after another, each dropped before the next:
+        # a second one held beside the first would add about as much again.
+        with self.subTest(case="the last, as two sources"):
+            once = peaks[most_programmes_kept]
+            peak, _ = self.peak_mb(most_programmes_kept(), sources=2)
+            print("the last, as two sources: %.1f MB, %.1f MB over the small guide's"
+                  % (peak, peak - base))
+            self.assertLess(peak - base, LIMIT_MB)
+            self.assertLess(peak - once, (once - base) / 2)
 
 
 if __name__ == "__main__":
