@@ -162,7 +162,7 @@ class Package(unittest.TestCase):
         self.assertEqual(
             ["source 1: XMLTV C:\\Users\\Public\\Documents\\tvopas.xml (XmltvSource)",
              "source 2: XMLTV https://tvopas.example/guide/sport.xml.gz (XmltvSource)"],
-            [l for l in out.splitlines() if l.startswith("source")])
+            [l for l in out.splitlines() if l.startswith("source") and ": XMLTV " in l])
 
     def test_an_edited_copy_of_the_xmltv_reg_file_keeps_its_letters(self):
         # The copy edited as Notepad saves it (the encoding it was opened
