@@ -299,6 +299,37 @@ TEST(XmlEvents, RunsWithoutMarkupAreCapped) {
   }
 }
 
+// The count over pieces, with a cap of 4: runs at a piece's start, middle
+// and end, across pieces, and in pieces longer than the cap.
+TEST(XmlEvents, RunCapOverPieces) {
+  struct CapCase {
+    std::vector<std::string> pieces;
+    bool within;
+  } cases[] = {
+      {{"aaaa<aaaa>aaaa"}, true},
+      {{"aaaaa<"}, false},
+      {{"<aaaaa"}, false},
+      {{"<a<aaaaa<"}, false},
+      {{"<aaaaa>a>"}, false},
+      {{"<aa", "aa", "<"}, true},
+      {{"<aa", "aaa", "<"}, false},
+      {{"aa", "", "aa<aa", "aa>aa"}, true},
+      {{"<a", "a<aaaa>", "aaaa>aaaa", "a"}, false},
+      {{">aaaa>aaaa>aaaa>aaaa>aaaa>"}, true},
+      {{">aaaa>aaaa>aaaaa>aaaa>aaaa>"}, false},
+  };
+  for (const CapCase& c : cases) {
+    std::string all;
+    for (const std::string& p : c.pieces) all += p + "|";
+    SCOPED_TRACE(all);
+    platform::XmlRunCap run(platform::kXmlUtf8, 4);
+    bool within = true;
+    for (const std::string& p : c.pieces)
+      within = within && run.Add(reinterpret_cast<const unsigned char*>(p.data()), p.size());
+    EXPECT_EQ(c.within, within);
+  }
+}
+
 // Eight titles of 500,000 "ä" each (8 MB) come through whole and in time
 // (the Windows stream once fed its reader one byte a read there: 62.6 s,
 // and long runs came out as "?").
