@@ -156,6 +156,8 @@ std::vector<Case> Cases() {
        platform::kXmlMalformed, nullptr},
       {"an encoding neither reads", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><tv>x</tv>",
        platform::kXmlMalformed, nullptr},
+      {"a version beyond letters, digits, \".\", \"-\" and \"_\"",
+       "<?xml version=\"1.[x]0\"?><tv>x</tv>", platform::kXmlMalformed, nullptr},
       {"text after the root", "<tv>a</tv>b", platform::kXmlMalformed, nullptr},
       {"a second root", "<tv/><tv/>", platform::kXmlMalformed, nullptr},
       {"\"]]>\" in text", "<tv>a]]>b</tv>", platform::kXmlMalformed, nullptr},
