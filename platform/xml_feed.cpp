@@ -99,6 +99,12 @@ bool PseudoAttribute(const std::string& text, size_t* at, const char* name,
   if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return false;
   size_t close = text.find(text[i], i + 1);
   if (close == std::string::npos) return false;
+  // The native reader takes letters, digits, ".", "-" and "_" only.
+  for (size_t v = i + 1; v < close; ++v) {
+    char c = text[v];
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letter && c != '.' && c != '-' && c != '_') return false;
+  }
   *value = text.substr(i + 1, close - i - 1);
   *at = close + 1;
   return true;

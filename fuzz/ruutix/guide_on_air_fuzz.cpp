@@ -179,7 +179,8 @@ void Shown(const std::vector<Programme>& programmes, int64_t now, int count, std
   for (; shown < count; ++shown) *rows += kNoRow;
 }
 
-std::string GuideTime(int64_t utc, unsigned zone) {
+// Appends the guide's form of `utc` in one of the zones to *out.
+void AppendGuideTime(int64_t utc, unsigned zone, std::string* out) {
   static const char* const kZones[] = {"", " +0000", " +0200", " +0300"};
   static const int kOffsets[] = {0, 0, 2, 3};
   const int64_t t = utc + kOffsets[zone] * kHour;
@@ -188,7 +189,7 @@ std::string GuideTime(int64_t utc, unsigned zone) {
   gmtime_r(&when, &parts);
   char text[32];
   strftime(text, sizeof text, "%Y%m%d%H%M%S", &parts);
-  return std::string(text) + kZones[zone];
+  out->append(text).append(kZones[zone]);
 }
 
 // The instants the guide is made around: 2026-10-25 01:00 UTC (04:00 goes
@@ -210,6 +211,20 @@ platform::LocalDateTime FuzzLocal(void*) {
   platform::LocalDateTime local{};
   platform::UtcToLocalWallTime(g_now, &local);
   return local;
+}
+
+// The settings of `rows` rows a channel, read once for each count (their
+// reading is the same on every run).
+const ruutix::ListingSettings& SettingsOf(ruutix::Listing* listing, int rows) {
+  static ruutix::ListingSettings settings[4];
+  static bool read[4] = {};
+  if (!read[rows - 1]) {
+    const char count[2] = {static_cast<char>('0' + rows), 0};
+    settings[rows - 1] =
+        ruutix::ReadListingSettings(count, "e", "e", "", kLayout, &listing->records.tags);
+    read[rows - 1] = true;
+  }
+  return settings[rows - 1];
 }
 
 ruutix::Listing* NewListing() {
@@ -241,14 +256,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned later = in.Next();
   const int64_t now = later % 4 == 0 ? refresh_at : refresh_at + in.Next16() % (3 * kHour);
 
-  std::vector<Programme> programmes[kChannelCount];
-  std::string guide = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+  // Made in buffers kept from run to run (each run's allocations cost).
+  static std::vector<Programme> programmes[kChannelCount];
+  static std::string guide;
+  guide.assign("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n");
   bool any = false;
   for (int c = 0; c < kChannelCount; ++c) {
+    programmes[c].clear();
     // An undeclared channel's programmes are matched by their id.
     if (in.Next() % 8 != 0)
-      guide += std::string("<channel id=\"") + kChannels[c].id + "\"><display-name>" +
-               kChannels[c].name + "</display-name></channel>\n";
+      guide.append("<channel id=\"").append(kChannels[c].id).append("\"><display-name>")
+          .append(kChannels[c].name).append("</display-name></channel>\n");
     const unsigned count = in.Next() % 7;
     for (unsigned i = 0; i < count; ++i) {
       const unsigned how = in.Next();
@@ -266,22 +284,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2: p.stop = p.start - (stop / 6 % 4 + 1) * 60; break;
         default: p.stop = p.start + (stop / 6 % 24 + 1) * 5 * 60 + (how & 16 ? stop % 60 : 0);
       }
-      p.title = "P" + std::to_string(c) + std::to_string(i);
-      guide += "<programme start=\"" + GuideTime(p.start, how >> 5 & 3) + "\"";
-      if (p.stop != kNone) guide += " stop=\"" + GuideTime(p.stop, how >> 6 & 3) + "\"";
-      guide += std::string(" channel=\"") + kChannels[c].id + "\"><title>" + p.title +
-               "</title></programme>\n";
+      const char title[] = {'P', static_cast<char>('0' + c), static_cast<char>('0' + i), 0};
+      p.title = title;
+      guide.append("<programme start=\"");
+      AppendGuideTime(p.start, how >> 5 & 3, &guide);
+      guide.append("\"");
+      if (p.stop != kNone) {
+        guide.append(" stop=\"");
+        AppendGuideTime(p.stop, how >> 6 & 3, &guide);
+        guide.append("\"");
+      }
+      guide.append(" channel=\"").append(kChannels[c].id).append("\"><title>").append(p.title)
+          .append("</title></programme>\n");
       programmes[c].push_back(p);
       any = true;
     }
   }
-  guide += "</tv>\n";
+  guide.append("</tv>\n");
 
   // The refresh at `refresh_at`, from nothing held.
   g_now = refresh_at;
-  const std::string rows_text = std::to_string(row_count);
-  listing->settings = ruutix::ReadListingSettings(rows_text.c_str(), "e", "e", "", kLayout,
-                                                  &listing->records.tags);
+  listing->settings = SettingsOf(listing, row_count);
   for (int p = 0; p < ruutix::kSlotCount; ++p) {
     listing->records.record[p].clear();
     listing->records.row_spans[p].clear();

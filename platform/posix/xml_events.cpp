@@ -14,7 +14,9 @@
 namespace platform {
 namespace {
 
-const int kReadSize = 64 * 1024;
+// Reads of 32 KiB: expat's buffer, which must hold a read beside the
+// context it keeps, stays at 64 KiB (reads of 64 KiB made it 128 KiB).
+const int kReadSize = 32 * 1024;
 
 class ExpatRun {
  public:

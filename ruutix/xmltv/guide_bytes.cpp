@@ -8,6 +8,8 @@ namespace ruutix {
 namespace {
 
 const size_t kInputBytes = 64 * 1024;
+// Enough of the start to tell gzip from plain XML by.
+const size_t kStartBytes = 16;
 
 class GuideBytes : public platform::ByteSource {
  public:
@@ -40,9 +42,9 @@ class GuideBytes : public platform::ByteSource {
  private:
   // Fills the input buffer from the raw source: its count, 0 at the end.
   long Fill() {
-    long n = raw_->Read(input_, kInputBytes);
+    long n = raw_->Read(input_.get(), kInputBytes);
     if (n > 0) {
-      stream_.next_in = reinterpret_cast<Bytef*>(input_);
+      stream_.next_in = reinterpret_cast<Bytef*>(input_.get());
       stream_.avail_in = static_cast<uInt>(n);
     }
     return n;
@@ -50,18 +52,23 @@ class GuideBytes : public platform::ByteSource {
 
   long Start(char* buffer, size_t capacity) {
     started_ = true;
-    // The first two bytes tell gzip from plain XML.
+    // The first two bytes tell gzip from plain XML. Plain XML is read
+    // straight into the reader's buffers after them; only gzip needs the
+    // input buffer (a small guide is not made to fill 64 KiB).
     size_t have = 0;
     while (have < 2) {
-      long n = raw_->Read(input_ + have, kInputBytes - have);
+      long n = raw_->Read(start_ + have, kStartBytes - have);
       if (n < 0) return -1;
       if (n == 0) break;
       have += static_cast<size_t>(n);
     }
-    stream_.next_in = reinterpret_cast<Bytef*>(input_);
+    stream_.next_in = reinterpret_cast<Bytef*>(start_);
     stream_.avail_in = static_cast<uInt>(have);
-    if (have >= 2 && static_cast<unsigned char>(input_[0]) == 0x1F &&
-        static_cast<unsigned char>(input_[1]) == 0x8B) {
+    if (have >= 2 && static_cast<unsigned char>(start_[0]) == 0x1F &&
+        static_cast<unsigned char>(start_[1]) == 0x8B) {
+      input_.reset(new char[kInputBytes]);
+      memcpy(input_.get(), start_, have);
+      stream_.next_in = reinterpret_cast<Bytef*>(input_.get());
       if (inflateInit2(&stream_, 16 + MAX_WBITS) != Z_OK) return -1;
       inflating_ = true;
     }
@@ -120,7 +127,8 @@ class GuideBytes : public platform::ByteSource {
   bool member_ended_ = false;
   bool failed_ = false;
   z_stream stream_;
-  char input_[kInputBytes];
+  char start_[kStartBytes];
+  std::unique_ptr<char[]> input_;  // gzip's input, once the start shows it
 };
 
 }  // namespace

@@ -156,6 +156,8 @@ std::vector<Case> Cases() {
        platform::kXmlMalformed, nullptr},
       {"an encoding neither reads", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><tv>x</tv>",
        platform::kXmlMalformed, nullptr},
+      {"a version beyond letters, digits, \".\", \"-\" and \"_\"",
+       "<?xml version=\"1.[x]0\"?><tv>x</tv>", platform::kXmlMalformed, nullptr},
       {"text after the root", "<tv>a</tv>b", platform::kXmlMalformed, nullptr},
       {"a second root", "<tv/><tv/>", platform::kXmlMalformed, nullptr},
       {"\"]]>\" in text", "<tv>a]]>b</tv>", platform::kXmlMalformed, nullptr},
@@ -296,6 +298,37 @@ TEST(XmlEvents, RunsWithoutMarkupAreCapped) {
     uint32_t started = platform::MonotonicMs();
     EXPECT_EQ(c.result, platform::ParseXml(&source, &events, 64));
     EXPECT_LT(platform::MonotonicMs() - started, 5000u);
+  }
+}
+
+// The count over pieces, with a cap of 4: runs at a piece's start, middle
+// and end, across pieces, and in pieces longer than the cap.
+TEST(XmlEvents, RunCapOverPieces) {
+  struct CapCase {
+    std::vector<std::string> pieces;
+    bool within;
+  } cases[] = {
+      {{"aaaa<aaaa>aaaa"}, true},
+      {{"aaaaa<"}, false},
+      {{"<aaaaa"}, false},
+      {{"<a<aaaaa<"}, false},
+      {{"<aaaaa>a>"}, false},
+      {{"<aa", "aa", "<"}, true},
+      {{"<aa", "aaa", "<"}, false},
+      {{"aa", "", "aa<aa", "aa>aa"}, true},
+      {{"<a", "a<aaaa>", "aaaa>aaaa", "a"}, false},
+      {{">aaaa>aaaa>aaaa>aaaa>aaaa>"}, true},
+      {{">aaaa>aaaa>aaaaa>aaaa>aaaa>"}, false},
+  };
+  for (const CapCase& c : cases) {
+    std::string all;
+    for (const std::string& p : c.pieces) all += p + "|";
+    SCOPED_TRACE(all);
+    platform::XmlRunCap run(platform::kXmlUtf8, 4);
+    bool within = true;
+    for (const std::string& p : c.pieces)
+      within = within && run.Add(reinterpret_cast<const unsigned char*>(p.data()), p.size());
+    EXPECT_EQ(c.within, within);
   }
 }
 
