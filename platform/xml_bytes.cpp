@@ -70,6 +70,17 @@ uint32_t XmlOneByteCodePoint(XmlEncoding encoding, unsigned char byte) {
 bool XmlRunCap::Add(const unsigned char* bytes, size_t length) {
   size_t i = 0;
   if (!wide_) {
+    // A piece that cannot carry the run past the cap only moves where the
+    // run stands: to the bytes after its last "<" or ">", found from the
+    // end (a few bytes back in a guide), or on by the whole piece. (Counted
+    // byte by byte, a guide's refresh took about a third longer than
+    // expat's parse of it.)
+    if (run_ <= cap_ && length <= cap_ - run_) {
+      size_t end = length;
+      while (end > 0 && bytes[end - 1] != '<' && bytes[end - 1] != '>') --end;
+      run_ = end == 0 ? run_ + length : length - end;
+      return true;
+    }
     for (; i < length; ++i) {
       if (bytes[i] == '<' || bytes[i] == '>') run_ = 0;
       else if (++run_ > cap_) return false;
