@@ -70,27 +70,21 @@ uint32_t XmlOneByteCodePoint(XmlEncoding encoding, unsigned char byte) {
 bool XmlRunCap::Add(const unsigned char* bytes, size_t length) {
   size_t i = 0;
   if (!wide_) {
-    // Only the bytes before the piece's first marker and after its last
-    // one need counting: a run between two markers is shorter than the
-    // piece, so within the cap unless the piece is longer than it.
-    auto marker = [bytes](size_t at) { return bytes[at] == '<' || bytes[at] == '>'; };
-    size_t first = 0;
-    while (first < length && !marker(first)) ++first;
-    if (run_ + first > cap_) return false;
-    if (first == length) {
-      run_ += length;
+    // A piece that cannot carry the run past the cap only moves where the
+    // run stands: to the bytes after its last "<" or ">", found from the
+    // end (a few bytes back in a guide), or on by the whole piece. (Counted
+    // byte by byte, a guide's refresh took about a third longer than
+    // expat's parse of it.)
+    if (run_ <= cap_ && length <= cap_ - run_) {
+      size_t end = length;
+      while (end > 0 && bytes[end - 1] != '<' && bytes[end - 1] != '>') --end;
+      run_ = end == 0 ? run_ + length : length - end;
       return true;
     }
-    if (length - first - 1 > cap_) {
-      for (i = first; i < length; ++i) {
-        if (marker(i)) run_ = 0;
-        else if (++run_ > cap_) return false;
-      }
-      return true;
+    for (; i < length; ++i) {
+      if (bytes[i] == '<' || bytes[i] == '>') run_ = 0;
+      else if (++run_ > cap_) return false;
     }
-    size_t last = length - 1;
-    while (!marker(last)) --last;
-    run_ = length - 1 - last;
     return true;
   }
   for (; i < length; ++i) {

@@ -2,6 +2,7 @@
 // in one run on the same saved pages, each against its aim.
 //
 //   speed_table --pages FOLDER [--rounds N] [--guide-folder DIR]
+//   speed_table --guide-only --guide-folder DIR
 //
 // FOLDER holds pgN_current.html and pgN_next.html (N = 1..27), as
 // tools/save_speed_pages.py writes them. The floor of a text is the faster
@@ -384,17 +385,38 @@ void PrintMachine() {
 
 }  // namespace
 
+// The guide rows (guide_speed.h), with the spread of their rounds.
+void AddGuideRows(const std::string& guide_folder, std::vector<TableRow>* rows) {
+  for (const speed::GuideFigure& g : speed::MeasureGuideRefresh(guide_folder, 7)) {
+    const Measured m{g.measured, g.lowest == 0 && g.highest == 0 ? g.measured : g.lowest,
+                     g.lowest == 0 && g.highest == 0 ? g.measured : g.highest};
+    rows->push_back(TableRow{g.what, g.aim, m, g.format});
+  }
+}
+
 int main(int argc, char** argv) {
   std::string folder;
   std::string guide_folder;  // "": no guide rows
   int rounds = 15;
+  bool guide_only = false;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--pages") == 0 && i + 1 < argc) folder = argv[++i];
     else if (strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = atoi(argv[++i]);
     else if (strcmp(argv[i], "--guide-folder") == 0 && i + 1 < argc) guide_folder = argv[++i];
+    else if (strcmp(argv[i], "--guide-only") == 0) guide_only = true;
+  }
+  // Only the guide rows (a few seconds, against the whole table's minutes).
+  if (guide_only && !guide_folder.empty()) {
+    PrintMachine();
+    std::vector<TableRow> rows;
+    AddGuideRows(guide_folder, &rows);
+    PrintTable(rows);
+    return rows.empty() ? 1 : 0;
   }
   if (folder.empty() || rounds < 1) {
-    fprintf(stderr, "usage: speed_table --pages FOLDER [--rounds N] [--guide-folder DIR]\n");
+    fprintf(stderr,
+            "usage: speed_table --pages FOLDER [--rounds N] [--guide-folder DIR]\n"
+            "       speed_table --guide-only --guide-folder DIR\n");
     return 2;
   }
   size_t page_bytes = 0;
@@ -732,13 +754,7 @@ int main(int argc, char** argv) {
                             Measured{0, 0, 0}, "n/a"});
   }
   // A refresh from a guide, on a timer of its own (its samples are long).
-  if (!guide_folder.empty())
-    for (const speed::GuideFigure& g : speed::MeasureGuideRefresh(guide_folder, 7)) {
-      const Measured m{g.measured, g.lowest == 0 && g.highest == 0 ? g.measured : g.lowest,
-                       g.lowest == 0 && g.highest == 0 ? g.measured : g.highest};
-      if (g.aim > 0) ratio_row(g.what, g.aim, m, g.format);
-      else info_row(g.what, m, g.format);
-    }
+  if (!guide_folder.empty()) AddGuideRows(guide_folder, &rows);
   PrintTable(rows);
   printf("\n%.1f MB of pages in 27 pairs; each figure a median of %d interleaved samples,\n"
          "the short texts' ratios the median of %d per-round ratios; lowest and highest:\n"

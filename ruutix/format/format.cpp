@@ -10,6 +10,7 @@
 #include "ruutix/format/entities.h"
 #include "ruutix/format/gather_rows.h"
 #include "ruutix/format/guide_row.h"
+#include "ruutix/format/layout_fill.h"
 #include "ruutix/format/record_rows.h"
 #include "ruutix/listing/channels.h"
 #include "ruutix/listing/guide_ampersand.h"
@@ -22,19 +23,6 @@ namespace ruutix {
 namespace {
 
 const char kNoListingText[] = "VIRHE: Ohjelmatietoja ei kyetty hakemaan";
-
-// The first selected position whose tag begins at `text`; 0 for none. (No
-// tag holds a "]" before its end, so at most one tag text can begin there;
-// a tag in two slots belongs to the earlier.)
-int SelectedTagAt(const char* text, const ChannelSelection& channels, const SlotTags& tags) {
-  if (text[0] != '[') return 0;
-  for (int p = 1; p <= tags.LastSlot(); ++p) {
-    if (!channels.selected[p]) continue;
-    const char* tag = tags.Tag(p);
-    if (strncmp(text, tag, strlen(tag)) == 0) return p;
-  }
-  return 0;
-}
 
 // One selected slot: where its rows begin.
 struct SlotRows {
@@ -76,30 +64,18 @@ SlotRows FormatGuideSlot(int position, std::string_view record,
   return rows;
 }
 
-// The layout with each selected channel's rows in place of its tags. Tags
-// are looked for in the layout's own text only: a row put in place (a
-// title "[mtv3] #24", say) is never searched for tags again. Once something
-// has been cut at the capacity (never inside a "%b"), nothing more is added.
-void FillLayout(const ListingSettings& settings, const ChannelRecords& records,
-                const SlotRows* slots, long row_count, char* rows, size_t rows_capacity,
-                TextBuilder* out) {
-  const char* layout = settings.layout;
-  const char* run = layout;  // start of the layout text not yet copied
-  for (const char* c = layout; *c != '\0' && !out->cut();) {
-    int p = SelectedTagAt(c, settings.channels, records.tags);
-    if (p == 0) {
-      ++c;
-      continue;
-    }
-    out->AppendWholeMarks({run, static_cast<size_t>(c - run)});
-    rows[0] = '\0';
-    if (slots[p].has_rows)
-      GatherRows(records.record[p], slots[p].current, row_count, rows, rows_capacity);
-    out->AppendWholeMarks(rows);
-    c += strlen(records.tags.Tag(p));
-    run = c;
-  }
-  out->AppendWholeMarks(run);
+// What a slot's rows are gathered from while the layout is filled in.
+struct LayoutRows {
+  const ChannelRecords* records;
+  const SlotRows* slots;
+  long row_count;
+};
+
+void WriteSlotRows(void* context, int slot, char* rows, size_t capacity) {
+  const LayoutRows& from = *static_cast<const LayoutRows*>(context);
+  if (from.slots[slot].has_rows)
+    GatherRows(from.records->record[slot], from.slots[slot].current, from.row_count, rows,
+               capacity);
 }
 
 }  // namespace
@@ -151,7 +127,9 @@ void FormatStage::Format(const ListingSettings& settings, ChannelRecords* record
   }
 
   TextBuilder filled(listing_, kListingTextBytes);
-  FillLayout(settings, *records, slots, row_count, work_, kListingTextBytes, &filled);
+  LayoutRows layout_rows{records, slots, row_count};
+  FillLayout(settings.layout, settings.channels, records->tags, WriteSlotRows, &layout_rows,
+             work_, kListingTextBytes, &filled);
 
   DecodeEntities(listing_, kListingTextBytes, work_, kListingTextBytes);
   if (records->guide_records) RestoreGuideAmpersands(listing_);

@@ -332,6 +332,27 @@ TEST(XmlEvents, RunCapOverPieces) {
   }
 }
 
+// The run count over a document in random pieces (one byte to whole) says
+// what one walk over its bytes says, with the cap at 6 so that runs end
+// and pass it in every part of a piece.
+TEST(XmlEvents, RunCapCountsAlikeInAnyPieces) {
+  uint32_t seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (size_t n = next() % 40; n > 0; --n) text += "<>aaa"[next() % 5];
+    uint64_t run = 0, longest = 0;
+    for (char c : text) longest = std::max(longest, run = c == '<' || c == '>' ? 0 : run + 1);
+    platform::XmlRunCap cap(platform::kXmlUtf8, 6);
+    bool within = true;
+    for (size_t at = 0, piece; within && at < text.size(); at += piece) {
+      piece = std::min<size_t>(text.size() - at, 1 + next() % 12);
+      within = cap.Add(reinterpret_cast<const unsigned char*>(text.data()) + at, piece);
+    }
+    ASSERT_EQ(longest <= 6, within) << text;
+  }
+}
+
 // Eight titles of 500,000 "ä" each (8 MB) come through whole and in time
 // (the Windows stream once fed its reader one byte a read there: 62.6 s,
 // and long runs came out as "?").

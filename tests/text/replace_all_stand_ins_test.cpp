@@ -1,7 +1,7 @@
 // Every pass that stands in for ReplaceAll calls to be faster gives what
 // the plain restart version of those calls gives, on random texts made of
 // the pieces that make and break occurrences: the page's cell marks, the
-// row template and the entity decoding.
+// row template, the entity decoding and the layout fill.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "ruutix/format/entities.h"
+#include "ruutix/format/layout_fill.h"
 #include "ruutix/site/page_marks.h"
 #include "ruutix/listing/row_template.h"
+#include "ruutix/listing/slot_tags.h"
+#include "ruutix/text/bounded_text.h"
 #include "tests/support/restart_replace_all.h"
 
 namespace ruutix {
@@ -79,6 +82,48 @@ std::string DecodeEntitiesOf(const std::string& text, const std::vector<std::str
   return decoded;
 }
 
+// The layout fill stands in for one ReplaceAll per selected slot, in slot
+// order, on the layout's own text: as the restart version, each tag becomes
+// a mark no text holds, then each mark its slot's rows (so neither the rows
+// nor text that meets across them is searched for tags). "[bbcworld]" is
+// in slots 63 and 96; "[mtv3]" and "[mtv3max]" begin alike.
+std::string FillLayoutOf(const std::string& text, const std::vector<std::string>& values,
+                         Passes* passes) {
+  SlotTags tags;
+  tags.Add("[oma]");
+  struct SlotValue {
+    int slot;
+    std::string rows;
+  };
+  std::vector<SlotValue> slots = {{1, values[0]},           {3, values[1]},  {11, values[2]},
+                                  {63, values[2] + "@63"}, {96, "@96"},
+                                  {tags.SlotOfTag("[oma]"), values[1]}};
+  for (const SlotValue& s : slots)
+    passes->push_back({tags.Tag(s.slot), "\x01" + std::to_string(s.slot) + "\x02"});
+  for (const SlotValue& s : slots)
+    passes->push_back({"\x01" + std::to_string(s.slot) + "\x02", s.rows});
+
+  const ChannelSelection channels = SelectChannels(text.c_str(), &tags);
+  auto fill = [&](size_t capacity) {
+    std::vector<char> buffer(capacity), rows(512);
+    TextBuilder out(buffer.data(), capacity);
+    auto rows_of = [](void* context, int slot, char* into, size_t room) {
+      for (const SlotValue& s : *static_cast<std::vector<SlotValue>*>(context))
+        if (s.slot == slot) CopyText(into, room, s.rows.c_str());
+    };
+    FillLayout(text.c_str(), channels, tags, rows_of, &slots, rows.data(), rows.size(), &out);
+    return std::string(out.text());
+  };
+  const std::string whole = fill(512);
+  // At a smaller capacity the same text cut at it, one less before a "%b",
+  // with nothing after the cut. (Its pieces hold no lone "%", so no "%b"
+  // meets across a tag.)
+  const size_t capacity = 1 + (7 * text.size() + values[1].size()) % 48;
+  const size_t kept = WholeMarkCut(whole.c_str(), whole.size(), capacity - 1);
+  EXPECT_EQ(whole.substr(0, kept), fill(capacity)) << text << " | " << capacity;
+  return whole;
+}
+
 TEST(ReplaceAllStandIns, GiveTheRestartVersionsResult) {
   const StandIn stand_ins[] = {
       {"cell marks",
@@ -94,6 +139,10 @@ TEST(ReplaceAllStandIns, GiveTheRestartVersionsResult) {
        {"&amp;", "&nbsp;", "&quot;", "&#228;", "&#039;", "&", ";", "am", "p;", "&#", "22",
         "8;", "nb", "sp", "quot", "x"},
        14, DecodeEntitiesOf},
+      {"layout fill",
+       {"[yle1]", "[mtv3]", "[mtv3max]", "[bbcworld]", "[oma]", "[foo]", "[yle", "1]", "[mtv3",
+        "max]", "[", "]", "%b", "b", "x"},
+       12, FillLayoutOf},
   };
   std::mt19937 random(20260301);
   for (const StandIn& s : stand_ins) {
