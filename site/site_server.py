@@ -275,7 +275,12 @@ def control(site, conn, path, query):
         status, reply = 400, {"ok": False, "error": str(e)}
     if reply is None:
         status, reply = 404, {"ok": False, "error": "unknown control"}
-    send_json(conn, status, reply)
+    try:
+        send_json(conn, status, reply)
+    finally:
+        # The stop is answered before the site stops (see stop_request).
+        if status == 200 and path == "/_control/stop":
+            site.stopping.set()
 
 
 def send_json(conn, status, reply):
@@ -330,7 +335,7 @@ def control_reply(site, name, query):
             raise BadRequest("date=YYYY-MM-DD&time=HH:MM: %s" % e)
         return {"ok": True, "now": site.now().isoformat()}
     if name == "stop":
-        site.stopping.set()
+        # control() sets the site stopping once this reply has gone out.
         return {"ok": True}
     return None
 
@@ -350,9 +355,13 @@ def stop_request(site, conn, method, fields):
     secret = fields.get(site_stop.SECRET_HEADER.lower(), [""])
     if (method == "POST" and from_own_client(site, fields) and len(secret) == 1
             and site_stop.secret_matches(site.stop_secret, secret[0])):
-        site.stopping.set()
-        send_whole(conn, Reply(200, b"stopping\n", "text/plain"), SLOW_BYTE_SECONDS,
-                   site.stopping)
+        # Answered before the site stops: the serve loop then ends, and
+        # with it the process, whose daemon threads (this one) go unfinished.
+        try:
+            send_whole(conn, Reply(200, b"stopping\n", "text/plain"), SLOW_BYTE_SECONDS,
+                       site.stopping)
+        finally:
+            site.stopping.set()
     else:
         send_whole(conn, Reply(403, b"forbidden\n", "text/plain"), SLOW_BYTE_SECONDS,
                    site.stopping)
