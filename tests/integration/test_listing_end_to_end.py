@@ -9,6 +9,7 @@ import datetime
 import os
 import re
 import shutil
+import time
 import unittest
 import zoneinfo
 
@@ -48,12 +49,16 @@ class ListingEndToEnd(unittest.TestCase):
             harness.SITE_KEY: {"SiteHost": self.site.host},
         })
 
-    def run_in_one_minute(self, args):
+    def run_in_one_minute(self, args, until=None):
         """(plughost's output, the local time of its minute): the live site's
-        listing and its expectation need one minute."""
+        listing and its expectation need one minute. `until`, a list, gets
+        the local time when plughost had ended."""
         def run(utc):
             self.site.log(clear=True)  # the requests of the last try only
-            return run_host(self.build, args), utc.astimezone().replace(tzinfo=None)
+            out = run_host(self.build, args)
+            if until is not None:
+                until[:] = [datetime.datetime.now()]
+            return out, utc.astimezone().replace(tzinfo=None)
         return in_one_minute(run)
 
     def listing_and_bars(self):
@@ -64,8 +69,9 @@ class ListingEndToEnd(unittest.TestCase):
 
     def test_listing_and_progress_bars_follow_the_site(self):
         self.start_site()
-        out, now = self.run_in_one_minute(self.listing_and_bars())
-        self.check_listing_and_bars(out, now)
+        until = []
+        out, now = self.run_in_one_minute(self.listing_and_bars(), until)
+        self.check_listing_and_bars(out, now, until[0])
 
     def test_listing_and_progress_bars_on_the_nights_the_clocks_change(self):
         # The site at fixed wall-clock times, the library at the instant:
@@ -83,12 +89,18 @@ class ListingEndToEnd(unittest.TestCase):
         for moment in moments:
             with self.subTest(utc=moment.astimezone(datetime.timezone.utc).isoformat()):
                 self.start_site(date=moment.strftime("%Y-%m-%d"), time=moment.strftime("%H:%M"))
+                began = time.monotonic()
                 out = run_host(self.build, self.listing_and_bars(),
                                env_extra=at_instant_env(moment, base={}))
-                self.check_listing_and_bars(out, moment.replace(tzinfo=None))
+                # The host's clock starts at the moment and runs on.
+                ran = datetime.timedelta(seconds=time.monotonic() - began)
+                now = moment.replace(tzinfo=None)
+                self.check_listing_and_bars(out, now, now + ran)
 
-    def check_listing_and_bars(self, out, now):
-        """The listing and bars the site's schedule gives at `now` (naive local)."""
+    def check_listing_and_bars(self, out, now, until):
+        """The listing and bars the site's schedule gives at `now` (naive
+        local); each bar was read between `now` and `until`, however long a
+        loaded machine took to start the host."""
         lines = out.split(b"\n")
         listing, bars = lines[0], lines[1:1 + len(TAGS)]
 
@@ -108,10 +120,15 @@ class ListingEndToEnd(unittest.TestCase):
                 if 0 <= index < len(channel.programmes) - 1:
                     start = channel.programmes[index][1]
                     end = channel.programmes[index + 1][1]
-                    minutes = now.hour * 60 + now.minute + (
-                        1440 if now.strftime("%Y-%m-%d") != channel.tv_day else 0)
-                    percent = 100.0 * (minutes - start + now.second / 60.0) / (end - start)
-                    self.assertLessEqual(abs(int(bar) - percent), 2.5)
+                    def percent(at):
+                        minutes = now.hour * 60 + now.minute + (
+                            1440 if now.strftime("%Y-%m-%d") != channel.tv_day else 0)
+                        elapsed = minutes - start + (at - now.replace(second=0)) / \
+                            datetime.timedelta(minutes=1)
+                        return 100.0 * elapsed / (end - start)
+                    # A whole percent, less or more by rounding.
+                    self.assertGreaterEqual(int(bar), percent(now) - 1.5)
+                    self.assertLessEqual(int(bar), percent(until) + 1.5)
 
         # Exactly the pages of these channels, two requests each.
         pages = sorted({int(re.search(r"pg=(\d+)", r["request_line"]).group(1))
