@@ -54,7 +54,10 @@ class ListingSite:
     def url(self, path):
         return "http://%s%s" % (self.host, path)
 
-    def start(self, wait_seconds=10.0):
+    def start(self, wait_seconds=60.0):
+        """Starts the site and returns once it answers; the wait ends early
+        when the site's process ends. (A site that reads a guide at start
+        took over 10 s beside 15 busy processes.)"""
         self._folder = tempfile.mkdtemp(prefix="listings_site_")
         port_file = os.path.join(self._folder, "port")
         if self.stop_file is None:
@@ -137,7 +140,10 @@ class ListingSite:
     def stop(self):
         if self.process is not None and self.process.poll() is None:
             try:
-                if self.control:
+                if self.port is None:
+                    # Not listening yet: nothing to ask.
+                    self.process.kill()
+                elif self.control:
                     self._control("stop")
                 else:
                     site_stop.request_stop(self.stop_file)
