@@ -126,9 +126,15 @@ class ListingEndToEnd(unittest.TestCase):
                         elapsed = minutes - start + (at - now.replace(second=0)) / \
                             datetime.timedelta(minutes=1)
                         return 100.0 * elapsed / (end - start)
-                    # A whole percent, less or more by rounding.
-                    self.assertGreaterEqual(int(bar), percent(now) - 1.5)
-                    self.assertLessEqual(int(bar), percent(until) + 1.5)
+                    # A whole percent, less or more by rounding, read by a
+                    # clock within a minute of the run: on a machine under a
+                    # load of 35 the library read up to 27 s past its run's end
+                    # (twice in six whole runs; the start-at clock of
+                    # libfaketime, cause not found), which showed in a
+                    # 13-minute programme only.
+                    slack = datetime.timedelta(minutes=1)
+                    self.assertGreaterEqual(int(bar), percent(now - slack) - 1.5)
+                    self.assertLessEqual(int(bar), percent(until + slack) + 1.5)
 
         # Exactly the pages of these channels, two requests each.
         pages = sorted({int(re.search(r"pg=(\d+)", r["request_line"]).group(1))
