@@ -81,7 +81,7 @@ class AgainstNginx(unittest.TestCase):
                                       os.path.join(cls.prefix, "nginx.conf")],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE)
-        end = time.monotonic() + 10
+        end = time.monotonic() + 60  # ends early when nginx exits
         while True:
             try:
                 socket.create_connection(("127.0.0.1", cls.port), timeout=1).close()

@@ -290,7 +290,7 @@ class Package(unittest.TestCase):
                                 cwd=alone, env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         port_file = os.path.join(alone, "port")
-        end = time.monotonic() + 30
+        end = time.monotonic() + 60  # ends early when the site exits
         while not os.path.exists(port_file) and site.poll() is None and time.monotonic() < end:
             time.sleep(0.05)
         try:

@@ -51,12 +51,16 @@ def start_site(site_folder, guide, when, folder, map_path=None):
                              "--channel-map", map_path or os.path.join(site_folder, "channel-map.tsv")],
                             env=dict(os.environ, TZ="Europe/Helsinki"),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    for _ in range(200):
+    # Until its port file, or its end; a site reading a guide took over
+    # 10 s to start beside 15 busy processes.
+    end = time.monotonic() + 60
+    while time.monotonic() < end:
         if os.path.exists(port_file) and open(port_file).read().strip():
             return site, int(open(port_file).read().strip())
         if site.poll() is not None:
             raise RuntimeError(site.stderr.read().decode())
         time.sleep(0.05)
+    site.kill()
     raise RuntimeError("the site did not start")
 
 
